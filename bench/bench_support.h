@@ -11,7 +11,8 @@
 
 namespace bench {
 
-// Seconds from QueryPerformanceCounter, since an arbitrary origin.
+// Seconds from the performance counter, since an arbitrary origin; never
+// the steered one.
 double Now();
 
 // The median, the quartiles and the extremes of repeated measurements.

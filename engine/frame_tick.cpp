@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation_clock.h"
 #include "engine/frame_timer.h"
 #include "engine/motion_math.h"
 #include "engine/registry.h"
@@ -134,7 +135,7 @@ int OnFrameTick() {
     StopFrameTimerIfIdle();
     return 0;
   }
-  const uint32_t now = GetTickCount();
+  const uint32_t now = ReadAnimationClock();
   std::vector<EndedMotion> ended;
   std::vector<std::wstring> completeNames;
   TickInProgress = true;

@@ -1,5 +1,6 @@
 #include "engine/motion_start.h"
 
+#include "engine/animation_clock.h"
 #include "engine/frame_timer.h"
 #include "engine/motion_codes.h"
 #include "engine/window_calls.h"
@@ -138,7 +139,7 @@ int StartMotion(std::wstring_view target, std::wstring_view fromXY, std::wstring
   plan.BaseWidth = current.Width, plan.BaseHeight = current.Height;
   PlanPath(window, startGiven, pathData, plan);
   StartFrameTimer(fps);
-  RecordMotion(plan, GetTickCount());
+  RecordMotion(plan, ReadAnimationClock());
   return 0;
 }
 

@@ -17,7 +17,7 @@ struct AnimationRecord {
   int32_t ToX = 0, ToY = 0;
   int32_t Ctrl1X = 0, Ctrl1Y = 0;
   int32_t Ctrl2X = 0, Ctrl2Y = 0;
-  uint32_t StartTick = 0;  // tick count at which the current cycle started
+  uint32_t StartTick = 0;  // animation clock at which the current cycle started
   int32_t DurationMs = 0;  // 0 or less: the next tick jumps to the end point
   int32_t Easing = 0;
   int32_t PathType = 0;

@@ -2,6 +2,7 @@
 // bounds on time are checked.
 #include <string>
 
+#include "engine/animation_clock.h"
 #include "tests/engine_fixture.h"
 
 namespace zel {
@@ -12,7 +13,7 @@ class RealTimerTest : public EngineTest {};
 TEST_F(RealTimerTest, AnimationRunsToItsEndAndStopsTheTimer) {
   HWND window = Child();
   const ULONGLONG started = GetTickCount64();
-  AnimationRecord& r = Animate(window, {0, 0}, {120, 60}, 300, kEaseInOut, kLine, GetTickCount());
+  AnimationRecord& r = Animate(window, {0, 0}, {120, 60}, 300, kEaseInOut, kLine, ReadAnimationClock());
   r.OnComplete = L"Done";
   ASSERT_TRUE(PumpMessagesUntil([] { return !host::Host().ScriptLines.empty(); }, 5000));
   EXPECT_GE(GetTickCount64() - started, 250u);
@@ -26,8 +27,8 @@ TEST_F(RealTimerTest, AnimationRunsToItsEndAndStopsTheTimer) {
 
 TEST_F(RealTimerTest, SeveralAnimationsShareTheOneTimer) {
   HWND slow = Child(), fast = Child();
-  Animate(slow, {0, 0}, {200, 0}, 600, kLinear, kLine, GetTickCount()).OnComplete = L"Slow";
-  Animate(fast, {0, 0}, {0, 200}, 200, kLinear, kLine, GetTickCount()).OnComplete = L"Fast";
+  Animate(slow, {0, 0}, {200, 0}, 600, kLinear, kLine, ReadAnimationClock()).OnComplete = L"Slow";
+  Animate(fast, {0, 0}, {0, 200}, 200, kLinear, kLine, ReadAnimationClock()).OnComplete = L"Fast";
   ASSERT_TRUE(PumpMessagesUntil([] { return host::Host().ScriptLines.size() == 2; }, 5000));
   EXPECT_EQ(host::Host().ScriptLines, (std::vector<std::string>{"GoSub \"Fast\"", "GoSub \"Slow\""}));
   EXPECT_EQ(PlacementOf(slow).left, 200);

@@ -130,7 +130,7 @@ RECT PlacementOf(HWND window) {
 }
 
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  // GetTickCount64: tests may steer GetTickCount.
+  // GetTickCount64: tests steer the performance counter, not this clock.
   const ULONGLONG start = GetTickCount64();
   while (!done()) {
     if (GetTickCount64() - start > timeoutMs) return false;
