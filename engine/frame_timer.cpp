@@ -1,5 +1,7 @@
 #include "engine/frame_timer.h"
 
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,25 @@ void CreateTimerWindow() {
                                            FrameTimer.ModuleInstance, nullptr);
 }
 
+// A stock Windows clock ticks every 15.625 ms, and a timer fires only on a
+// tick: a 17 ms period would come every 31.25 ms. Asked for 1 ms, Windows
+// (per process since Windows 10 version 2004) fires timers on the
+// millisecond. Held only while the timer runs, as it costs power.
+void RequestFineResolution() {
+  if (!FrameTimer.FineResolutionHeld) FrameTimer.FineResolutionHeld = timeBeginPeriod(1) == TIMERR_NOERROR;
+}
+
+void ReleaseFineResolution() {
+  if (FrameTimer.FineResolutionHeld) timeEndPeriod(1);
+  FrameTimer.FineResolutionHeld = 0;
+}
+
+void KillRunningTimer() {
+  KillTimer(FrameTimer.TimerWindow, FrameTimer.TimerId);
+  FrameTimer.TimerRunning = 0;
+  ReleaseFineResolution();
+}
+
 }  // namespace
 
 HWND StartFrameTimer(int fps) {
@@ -42,7 +63,10 @@ HWND StartFrameTimer(int fps) {
   FrameTimer.TimerInterval = std::max(1L, std::lround(1000.0 / ClampFps(fps)));
   if (FrameTimer.TimerWindow == nullptr) CreateTimerWindow();
   if (FrameTimer.TimerWindow != nullptr) {
-    if (FrameTimer.TimerRunning) KillTimer(FrameTimer.TimerWindow, FrameTimer.TimerId);
+    if (FrameTimer.TimerRunning)
+      KillTimer(FrameTimer.TimerWindow, FrameTimer.TimerId);
+    else
+      RequestFineResolution();
     SetTimer(FrameTimer.TimerWindow, FrameTimer.TimerId, static_cast<UINT>(FrameTimer.TimerInterval), nullptr);
     FrameTimer.TimerRunning = 1;
   }
@@ -50,19 +74,14 @@ HWND StartFrameTimer(int fps) {
 }
 
 int StopFrameTimerIfIdle() {
-  if (FrameTimer.TimerWindow != nullptr && FrameTimer.TimerRunning && AnimationRegistry.Count() == 0) {
-    KillTimer(FrameTimer.TimerWindow, FrameTimer.TimerId);
-    FrameTimer.TimerRunning = 0;
-  }
+  if (FrameTimer.TimerWindow != nullptr && FrameTimer.TimerRunning && AnimationRegistry.Count() == 0)
+    KillRunningTimer();
   return 0;
 }
 
 int DestroyFrameTimer() {
   if (FrameTimer.TimerWindow == nullptr) return 0;
-  if (FrameTimer.TimerRunning) {
-    KillTimer(FrameTimer.TimerWindow, FrameTimer.TimerId);
-    FrameTimer.TimerRunning = 0;
-  }
+  if (FrameTimer.TimerRunning) KillRunningTimer();
   DestroyWindow(FrameTimer.TimerWindow);
   FrameTimer.TimerWindow = nullptr;
   return 0;

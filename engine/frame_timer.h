@@ -12,6 +12,9 @@ struct FrameTimerState {
   UINT_PTR TimerId = 1;
   int TimerInterval = 16;  // ms; recomputed at every start
   int TimerRunning = 0;
+  // 1 while this module holds a 1 ms timer resolution, so that every release
+  // matches a granted request.
+  int FineResolutionHeld = 0;
 };
 
 extern FrameTimerState FrameTimer;
@@ -22,11 +25,14 @@ void InitialiseFrameTimer(HINSTANCE moduleInstance);
 // Below 15 gives 60 (so 0 and negatives give 60); above 120 gives 120.
 int ClampFps(int fps);
 // Creates the timer window if needed and (re)starts the timer for fps; the
-// period of the latest start applies to every animation. Returns the timer
-// window, null when it could not be created.
+// period of the latest start applies to every animation. While the timer
+// runs the module asks for 1 ms timer resolution. Returns the timer window,
+// null when it could not be created.
 HWND StartFrameTimer(int fps);
-// Stops the timer when no animation is left; the window stays.
+// Stops the timer when no animation is left and gives the timer resolution
+// back; the window stays.
 int StopFrameTimerIfIdle();
+// Stops the timer as above and destroys the window.
 int DestroyFrameTimer();
 LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -3,6 +3,7 @@
 
 #include "tests/engine_fixture.h"
 #include "tests/support/import_hook.h"
+#include "tests/support/resolution_watch.h"
 #include "tests/support/timer_watch.h"
 
 namespace zel {
@@ -11,14 +12,18 @@ namespace {
 class FrameTimerTest : public SteeredEngineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(timers_.Installed());
+    ASSERT_TRUE(timers_.Installed() && resolution_.Installed());
     SteeredEngineTest::SetUp();
     timers_.Calls().clear();
   }
 
   TimerWatch timers_{GetModuleHandleW(nullptr)};
   std::vector<TimerCall>& TimerCalls = timers_.Calls();
+  ResolutionWatch resolution_{GetModuleHandleW(nullptr)};
+  std::vector<ResolutionCall>& ResolutionCalls = resolution_.Calls();
 };
+
+constexpr ResolutionCall kRequest{true, 1}, kRelease{false, 1};
 
 TEST(ClampFps, LimitsToFifteenToHundredTwenty) {
   struct {
@@ -93,6 +98,33 @@ TEST_F(FrameTimerTest, DestroyKillsTheTimerAndTheWindowButKeepsTheClass) {
   EXPECT_NE(StartFrameTimer(60), nullptr) << "a later start creates a new window";
 }
 
+TEST_F(FrameTimerTest, HoldsOneMillisecondResolutionExactlyWhileTheTimerRuns) {
+  StartFrameTimer(60);
+  StartFrameTimer(30);
+  EXPECT_EQ(ResolutionCalls, std::vector<ResolutionCall>{kRequest}) << "a restart asks nothing more";
+  StopFrameTimerIfIdle();
+  StopFrameTimerIfIdle();
+  EXPECT_EQ(ResolutionCalls, (std::vector<ResolutionCall>{kRequest, kRelease}));
+  StartFrameTimer(60);
+  DestroyFrameTimer();
+  DestroyFrameTimer();
+  EXPECT_EQ(ResolutionCalls, (std::vector<ResolutionCall>{kRequest, kRelease, kRequest, kRelease}));
+  EXPECT_EQ(resolution_.Outstanding(), 0);
+}
+
+TEST_F(FrameTimerTest, RefusedResolutionIsNeverReleasedAndAskedForAgainAtTheNextStart) {
+  resolution_.Refuse(true);
+  StartFrameTimer(60);
+  StartFrameTimer(60);
+  StopFrameTimerIfIdle();
+  EXPECT_EQ(ResolutionCalls, std::vector<ResolutionCall>{kRequest});
+  resolution_.Refuse(false);
+  StartFrameTimer(60);
+  DestroyFrameTimer();
+  EXPECT_EQ(ResolutionCalls, (std::vector<ResolutionCall>{kRequest, kRequest, kRelease}));
+  EXPECT_EQ(resolution_.Outstanding(), 0);
+}
+
 TEST_F(FrameTimerTest, OnlyTimerOneTicks) {
   HWND window = Child();
   Animate(window, {0, 0}, {100, 0}, 1000);
@@ -115,6 +147,7 @@ TEST_F(FrameTimerTest, FailedWindowCreationIsRetriedAtTheNextStart) {
     EXPECT_EQ(StartFrameTimer(60), nullptr);
     EXPECT_EQ(FrameTimer.TimerRunning, 0);
     EXPECT_TRUE(TimerCalls.empty());
+    EXPECT_TRUE(ResolutionCalls.empty()) << "nothing runs, nothing is held";
   }
   EXPECT_NE(StartFrameTimer(60), nullptr);
   EXPECT_EQ(FrameTimer.TimerRunning, 1);
