@@ -1,6 +1,7 @@
 // The plug-in DLL loaded by the reference host and driven through its
-// exports on the real timer. Arguments name the sections to run ("timing",
-// "scale", "idle"); none runs all three.
+// exports, on the real timer or on a modelled Windows clock. Arguments name
+// the sections to run ("timing", "clock-model", "scale", "idle"); none runs
+// them all.
 #include <cstdio>
 
 #include "bench/bench_support.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   }
   host::ConnectPlugin(plugin.Exports());
   if (bench::SectionWanted(argc, argv, "timing")) bench::RunTimerFidelity(plugin.Exports());
+  if (bench::SectionWanted(argc, argv, "clock-model")) bench::RunClockModel(plugin.Exports(), plugin.Handle());
   if (bench::SectionWanted(argc, argv, "scale")) bench::RunActionScale(plugin.Exports());
   if (bench::SectionWanted(argc, argv, "idle")) bench::RunIdle(plugin.Exports());
   plugin.Exports().Message(2, 0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the result lines of the benchmark programs into tables (Markdown,
 printed and written to a file) and one chart (SVG, written by hand): frame
-cost against the number of windows, and completion lateness per FPS.
+cost against the number of windows, and completion lateness per FPS. The
+timing on the modelled Windows clock is a table only.
 
     report.py RESULTS.tsv MACHINE.txt OUT_DIR
 
@@ -12,6 +13,14 @@ import sys
 from pathlib import Path
 
 FRAME_GOALS = {1000: 1.05, 10: 1.25}  # the largest median ratio allowed
+# On the modelled clock: the smallest share of the expected moves per second,
+# the largest distance of a frame from its ideal place.
+MODEL_RATE_GOAL, MODEL_DISTANCE_GOAL = 0.95, 2.0
+MODEL_VARIANTS = {
+    "model": "model as described",
+    "refused": "resolution requests refused",
+    "coarse-clock": "refused, clock in GetTickCount's steps (former behaviour)",
+}
 
 
 def read_results(path):
@@ -85,6 +94,26 @@ def timing_table(rows):
                  body)
 
 
+def clock_model_met(r):
+    return (r["rate_min"] >= MODEL_RATE_GOAL * r["expected_rate"] and r["worst_px"] <= MODEL_DISTANCE_GOAL
+            and r["outstanding_idle"] == 0 and r["unmatched_releases"] == 0 and r["failed_runs"] == 0)
+
+
+def clock_model_table(rows):
+    """Three rows per FPS; the goals are judged on the model as described."""
+    body = []
+    for r in sorted(rows, key=lambda r: (r["fps"], list(MODEL_VARIANTS).index(r["variant"]))):
+        body.append([
+            int(r["fps"]), int(r["period_ms"]), f'{r["expected_rate"]:.1f}',
+            MODEL_VARIANTS.get(r["variant"], r["variant"]), f'{r["rate_min"]:.1f}',
+            f'{r["rate_min"] / r["expected_rate"]:.0%}', f'{r["worst_px"]:.1f}', int(r["outstanding_idle"]),
+            int(r["unmatched_releases"]), int(r["failed_runs"]),
+            verdict(clock_model_met(r)) if r["variant"] == "model" else "(contrast)",
+        ])
+    return table(["FPS", "period ms", "expected /s", "clock", "moves /s", "of expected", "worst px",
+                  "requests held when idle", "releases without request", "failed runs", "goals"], body)
+
+
 def scale_table(rows, unit, names):
     body = [[int(r["count"])] + [f'{r[name + "_median"]:.{2 if unit == "µs" else 0}f}' for name in names]
             for r in rows]
@@ -104,6 +133,9 @@ def report(sections, machine):
         parts += ["## Frame cost (tick ÷ the same calls made bare)", "", frame_cost_table(sections["frame_cost"]), ""]
     if "timing" in sections:
         parts += ["## Timing on the real timer (1000 ms motion)", "", timing_table(sections["timing"]), ""]
+    if "clock_model" in sections:
+        parts += ["## Timing on a modelled Windows clock (600 px, 1000 ms linear move; worst of 16 starts)", "",
+                  clock_model_table(sections["clock_model"]), ""]
     if "action_scale" in sections:
         parts += ["## Scale through the actions (median per operation)", "",
                   scale_table(sections["action_scale"], "µs", ["start_us", "find_us", "stop_us"]), ""]

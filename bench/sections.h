@@ -17,6 +17,9 @@ void RunRegistryScale();
 // Moves per second and completion lateness on the real timer, against the
 // timer alone delivering to an empty handler.
 void RunTimerFidelity(const host::PluginExports& plugin);
+// Moves per second and distance from the ideal path with the DLL's timer,
+// clock and timer-resolution imports served by a model of the Windows clock.
+void RunClockModel(const host::PluginExports& plugin, HMODULE dll);
 // Starting, finding and stopping 10,000 animations through the actions, and
 // the memory they hold.
 void RunActionScale(const host::PluginExports& plugin);
