@@ -4,27 +4,9 @@
 
 #include <algorithm>
 
+#include "host/com_holders.h"
+
 namespace host {
-namespace {
-
-template <typename T>
-struct ComPtr {
-  T* Pointer = nullptr;
-  ~ComPtr() {
-    if (Pointer != nullptr) Pointer->Release();
-  }
-  T** operator&() { return &Pointer; }
-  T* operator->() const { return Pointer; }
-};
-
-struct ComApartment {
-  HRESULT Result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  ~ComApartment() {
-    if (SUCCEEDED(Result)) CoUninitialize();
-  }
-};
-
-}  // namespace
 
 Image CaptureScreen(const RECT& rect) {
   Image image{rect.right - rect.left, rect.bottom - rect.top, {}};
