@@ -1,6 +1,7 @@
 // The demo host: loads the plug-in, opens a stage with named objects and
 // runs a script on it. With --out FOLDER it runs headless and writes the
-// stage as PNG frames, a contact sheet and a trace plot of every path.
+// stage as PNG frames, a contact sheet, an animated preview and a trace plot
+// of every path.
 //
 //   zelmora-demo [SCRIPT] [--out FOLDER]
 #include <windows.h>
@@ -11,29 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "demo/recording.h"
 #include "demo/stage.h"
 #include "demo/trace_plot.h"
-#include "host/png_image.h"
 #include "host/reference_host.h"
 #include "host/script_runner.h"
 
 namespace {
 
-constexpr UINT kFrameMs = 100;
-constexpr int kSheetColumns = 4, kSheetRows = 4, kSheetShrink = 4;
-
 struct Options {
   std::wstring Script;
   std::wstring OutFolder;  // empty: interactive
 };
-
-struct Capture {
-  std::wstring Folder;
-  HWND Stage = nullptr;
-  int Frames = 0;
-  std::vector<host::Image> Thumbnails;
-};
-Capture Recording;
 
 std::wstring Beside(const std::wstring& file) {
   wchar_t program[MAX_PATH] = {};
@@ -51,33 +41,6 @@ bool ReadFile(const std::wstring& path, std::string& text) {
   content << in.rdbuf();
   text = content.str();
   return true;
-}
-
-void CaptureFrame() {
-  RECT client{};
-  GetClientRect(Recording.Stage, &client);
-  MapWindowPoints(Recording.Stage, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-  const host::Image frame = host::CaptureScreen(client);
-  wchar_t name[32];
-  swprintf(name, 32, L"frame-%03d.png", Recording.Frames++);
-  host::WritePng(frame, Recording.Folder + name);
-  Recording.Thumbnails.push_back(host::Shrink(frame, kSheetShrink));
-}
-
-void CALLBACK CaptureOnTimer(HWND, UINT, UINT_PTR, DWORD) { CaptureFrame(); }
-
-// Evenly spaced frames, the last one included, in a grid.
-void WriteContactSheet(const std::wstring& path) {
-  const std::vector<host::Image>& frames = Recording.Thumbnails;
-  if (frames.empty()) return;
-  const int cells = kSheetColumns * kSheetRows, width = frames[0].Width, height = frames[0].Height;
-  host::Image sheet{kSheetColumns * (width + 4), kSheetRows * (height + 4), {}};
-  sheet.Bgra.assign(static_cast<size_t>(sheet.Width) * sheet.Height * 4, 255);
-  for (int cell = 0; cell < cells; ++cell) {
-    const size_t frame = (frames.size() - 1) * static_cast<size_t>(cell) / (cells - 1);
-    host::Paste(sheet, frames[frame], (cell % kSheetColumns) * (width + 4), (cell / kSheetColumns) * (height + 4));
-  }
-  host::WritePng(sheet, path);
 }
 
 void PumpMessagesFor(DWORD milliseconds) {
@@ -135,7 +98,7 @@ int Run(const Options& options) {
   host::ConnectPlugin(plugin.Exports());
   const bool headless = !options.OutFolder.empty();
   HWND stage = demo::CreateStageWindow(headless);
-  std::vector<host::ScriptLine> motions;
+  std::vector<demo::PlayedAction> actions;
   host::ScriptStage hooks;
   hooks.CreateObject = [stage](const std::string& name, const std::string& kind, RECT placement,
                                const std::string& caption) {
@@ -143,24 +106,20 @@ int Run(const Options& options) {
   };
   hooks.Print = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
   hooks.Wait = PumpMessagesFor;
-  hooks.ActionRun = [&motions](const host::ScriptLine& action) {
-    if (action.Command == "zelAnimate") motions.push_back(action);
-  };
+  hooks.ActionRun = [&actions](const host::ScriptLine& action) { actions.push_back({GetTickCount64(), action}); };
   if (headless) {
-    CreateDirectoryW(options.OutFolder.c_str(), nullptr);
-    Recording = {options.OutFolder, stage, 0, {}};
     PumpMessagesFor(50);
-    SetTimer(nullptr, 0, kFrameMs, CaptureOnTimer);
+    demo::StartRecording(stage, options.OutFolder);
   }
+  const ULONGLONG scriptStart = GetTickCount64();
   if (!host::RunScript(script, plugin.Exports(), hooks, error)) {
     std::fprintf(stderr, "%s: %s\n", Narrow(options.Script).c_str(), error.Text().c_str());
     return 3;
   }
   if (headless) {
-    CaptureFrame();
-    WriteContactSheet(options.OutFolder + L"contact-sheet.png");
-    demo::WriteTracePlot(options.OutFolder + L"trace.svg", demo::Objects(), motions);
-    std::printf("%d frames, contact-sheet.png and trace.svg written\n", Recording.Frames);
+    const int frames = demo::FinishRecording();
+    demo::WriteTracePlot(options.OutFolder + L"trace.svg", demo::Objects(), actions, scriptStart);
+    std::printf("%d frames, contact-sheet.png, preview.gif and trace.svg written\n", frames);
   } else {
     RunUntilClosed(stage);
   }

@@ -37,6 +37,13 @@ std::array<POINT, 4> TurnedCorners(const RECT& client, int tenths) {
   return turned;
 }
 
+// Larger than the dialog font, so the names stay legible in the half-size
+// pictures of the contact sheet. Made once, kept for the program's life.
+HFONT CaptionFont() {
+  static HFONT font = CreateBoldFont(15);
+  return font;
+}
+
 void PaintObject(HWND window, const StageObject& object) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
@@ -57,7 +64,7 @@ void PaintObject(HWND window, const StageObject& object) {
   }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, Blend(object.Kind == "Panel" ? RGB(255, 255, 255) : RGB(30, 30, 40), kStageColor, object.Opacity));
-  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ oldFont = SelectObject(dc, CaptionFont());
   RECT text = client;
   DrawTextW(dc, object.Text.c_str(), -1, &text,
             (object.Kind == "Label" ? DT_LEFT : DT_CENTER) | DT_VCENTER | DT_SINGLELINE);
@@ -119,6 +126,11 @@ COLORREF ParseColor(const std::string& text) {
 }
 
 }  // namespace
+
+HFONT CreateBoldFont(int height) {
+  return CreateFontW(-height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+}
 
 HWND CreateStageWindow(bool headless) {
   RegisterClasses();

@@ -30,6 +30,9 @@ struct StageObject {
 constexpr int kStageWidth = 800, kStageHeight = 560;
 constexpr COLORREF kStageColor = RGB(248, 248, 244);
 
+// A bold font of the given height in pixels, for names and times that must
+// stay legible in small pictures; the caller deletes it.
+HFONT CreateBoldFont(int height);
 // A visible top-level window whose client area is the stage.
 HWND CreateStageWindow(bool headless);
 // Creates an object; `text` is its caption, or for a panel its colour as
