@@ -18,3 +18,13 @@ function(zel_apply_settings target)
     endif()
   endif()
 endfunction()
+
+# Writes FOLDER/wine-run, which runs this build's 64-bit programs under Wine
+# in a prefix of its own, FOLDER/wineprefix.
+function(zel_add_wine_run folder)
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ZEL_WINEPREFIX ${folder}/wineprefix)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${folder}/wine-run @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  endif()
+endfunction()
