@@ -17,6 +17,9 @@ constexpr BYTE kSheetBackground = 200;
 constexpr int kFrameTextHeight = 18, kThumbnailTextHeight = 14;
 // The preview rests on its last frame before it starts again.
 constexpr int kLastFrameHoldMs = 2000;
+// Frames kept for the contact sheet and the preview, 1.8 MB each: the first
+// 30 s. Later frames are still written as PNG files.
+constexpr size_t kKeptFrames = 300;
 
 struct Frame {
   ULONGLONG Time;  // ms since the script started
@@ -28,7 +31,8 @@ struct Recording {
   HWND Stage = nullptr;
   ULONGLONG Start = 0;
   UINT_PTR Timer = 0;
-  std::vector<Frame> Frames;  // as captured, without the time mark
+  int Captured = 0;
+  std::vector<Frame> Frames;  // the kept ones, as captured, without the time mark
 };
 Recording Current;
 
@@ -82,9 +86,9 @@ void CaptureFrame() {
   MapWindowPoints(Current.Stage, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
   Frame frame{GetTickCount64() - Current.Start, host::CaptureScreen(client)};
   wchar_t name[32];
-  swprintf(name, 32, L"frame-%03d.png", static_cast<int>(Current.Frames.size()));
+  swprintf(name, 32, L"frame-%03d.png", Current.Captured++);
   host::WritePng(Marked(frame.Picture, frame.Time, kFrameTextHeight), Current.Folder + name);
-  Current.Frames.push_back(std::move(frame));
+  if (Current.Frames.size() < kKeptFrames) Current.Frames.push_back(std::move(frame));
 }
 
 void CALLBACK CaptureOnTimer(HWND, UINT, UINT_PTR, DWORD) { CaptureFrame(); }
@@ -106,11 +110,15 @@ void WriteContactSheet(const std::wstring& path) {
 }
 
 // Every frame for one capture period, so the preview plays at a steady rate
-// close to real time; the time mark shows when each frame was taken.
+// close to real time; the time mark shows when each frame was taken. The
+// kept frames move into the preview.
 void WritePreview(const std::wstring& path) {
   std::vector<host::AnimationFrame> preview;
-  for (const Frame& frame : Current.Frames)
-    preview.push_back({Marked(frame.Picture, frame.Time, kFrameTextHeight), static_cast<int>(kFrameMs)});
+  for (Frame& frame : Current.Frames) {
+    MarkCorner(frame.Picture, TimeText(frame.Time), kFrameTextHeight);
+    preview.push_back({std::move(frame.Picture), static_cast<int>(kFrameMs)});
+  }
+  Current.Frames.clear();
   preview.back().DelayMs = kLastFrameHoldMs;
   const host::GifOutcome outcome = host::WriteAnimatedGif(preview, path);
   if (!outcome.Written)
@@ -123,16 +131,19 @@ void WritePreview(const std::wstring& path) {
 
 void StartRecording(HWND stage, const std::wstring& folder) {
   CreateDirectoryW(folder.c_str(), nullptr);
-  Current = {folder, stage, GetTickCount64(), 0, {}};
+  Current = {folder, stage, GetTickCount64(), 0, 0, {}};
   Current.Timer = SetTimer(nullptr, 0, kFrameMs, CaptureOnTimer);
 }
 
 int FinishRecording() {
   KillTimer(nullptr, Current.Timer);
   CaptureFrame();
+  if (Current.Frames.size() < static_cast<size_t>(Current.Captured))
+    std::printf("contact-sheet.png and preview.gif show the first %d frames, %d s\n", static_cast<int>(kKeptFrames),
+                static_cast<int>(kKeptFrames * kFrameMs / 1000));
   WriteContactSheet(Current.Folder + L"contact-sheet.png");
   WritePreview(Current.Folder + L"preview.gif");
-  return static_cast<int>(Current.Frames.size());
+  return Current.Captured;
 }
 
 }  // namespace demo

@@ -109,8 +109,7 @@ bool SetDelay(IWICBitmapFrameEncode* frame, int delayMs) {
 
 // Each frame carries the palette: Wine's encoder writes the pixels of a
 // frame only when it has a palette of its own. False when the frame could
-// not be written; `timed` turns false when its
-// delay could not be set.
+// not be written; `timed` turns false when its delay could not be set.
 bool WriteFrame(IWICBitmapEncoder* encoder, const AnimationFrame& frame, const Palette& palette, IWICPalette* colors,
                 bool& timed) {
   ComPtr<IWICBitmapFrameEncode> encoded;
