@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace demo {
@@ -42,7 +43,10 @@ std::string ParamOr(const PlayedAction& action, size_t index, const char* fallba
   return Param(action, index).empty() ? fallback : Param(action, index);
 }
 
-bool IsFor(const PlayedAction& action, const StageObject& object) { return Param(action, 0) == object.Name; }
+// Names as the demo host finds them: without regard to case.
+bool IsFor(const PlayedAction& action, const StageObject& object) {
+  return SameWord(Param(action, 0), object.Name.c_str());
+}
 
 // The numbers of a text such as "200,420,520,40", taken two at a time.
 std::vector<POINT> Points(const std::string& text) {
@@ -207,8 +211,8 @@ bool WriteTracePlot(const std::wstring& path, const std::vector<StageObject*>& o
     svg << "<text x='10' y='" << kLegendTop + row++ * kLegendRow << "' " << kFont << " font-size='12' fill='" << color
         << "'>" << Escaped(text) << "</text>\n";
   };
-  legend("#555", "Top-left corner of each object: dots every " + std::to_string(kDotStepMs) +
-                     " ms, arrows every 0.5 s; squares: given control points, dashed to the ends they pull");
+  legend("#555", "Top-left corner of each object: dots every " + std::to_string(kDotStepMs) + " ms, arrows every " +
+                     SecondsText(kArrowStepMs) + "; squares: given control points, dashed to the ends they pull");
   for (const StageObject* object : moved) legend(ColorOf(*object), LegendText(*object, actions, scriptStart));
   for (const StageObject* object : still)
     legend(ColorOf(*object), LegendText(*object, actions, scriptStart) + " (stays in place, not drawn)");
