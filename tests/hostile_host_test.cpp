@@ -68,7 +68,7 @@ TEST_F(HostileHostTest, UnusableObjectHandleAnswersFindNothingAndAreNotFreed) {
   Plugin().RegisterInterfaceAccess(AnswerWithPlantedPointer);
   for (const PlantedCase& c : UnusableAnswers(pages, HandleText(window))) {
     PlantedAnswer = c.Pointer;
-    ExpectedAccessViolations probing;
+    ExpectedAccessViolations probing(plugin_->Handle());
     EXPECT_EQ(Animate({"Button1", "", "300,300", "1000"}), 1) << c.What;
     EXPECT_EQ(LastError(), "Target object not found or invalid: Button1") << c.What;
     Effects({"Button1", "", "", "", "", "0,255"});
@@ -161,7 +161,7 @@ TEST_F(HostileHostTest, PickAnswersThatAreNoTextLeaveTheTargetAlone) {
     Plugin().RegisterInterfaceAccess(AnswerWithPlantedPointer);
     for (const PlantedCase& c : UnusableAnswers(pages, "Picked")) {
       PlantedAnswer = c.Pointer;
-      ExpectedAccessViolations probing;
+      ExpectedAccessViolations probing(plugin_->Handle());
       pickKeepsTheTarget(dialog, c.What);
       EXPECT_FALSE(WasFreed(blocks, c.Pointer)) << c.What;
     }
@@ -198,7 +198,7 @@ TEST_F(HostileHostTest, EditorsGivenAnArrayTheyCannotWriteToWriteNothing) {
   BlockWatch blocks(plugin_->Handle());
   for (const auto& c : cases) {
     const int actionId = c.ActionId;
-    ExpectedAccessViolations probing;
+    ExpectedAccessViolations probing(plugin_->Handle());
     int result = -1;
     EXPECT_TRUE(WithDialog(
         EditorOf(actionId).Title,
