@@ -21,7 +21,7 @@
 #include "engine/window_calls.h"
 #include "host/reference_host.h"
 #include "tests/support/block_watch.h"
-#include "tests/support/dialog_driver.h"
+#include "tests/support/thread_windows.h"
 
 namespace {
 

@@ -1,82 +1,90 @@
 #include "tests/support/dialog_driver.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <vector>
+
+#include "tests/support/fault_watch.h"
 
 namespace {
 
-struct PendingSteps {
+// A dialog that a test drives: found by its title, its steps run once from a
+// thread timer of its modal loop. The timer goes on until the loop returns:
+// a fault inside the steps, which the dispatcher swallows, must still end
+// the dialog.
+struct DialogWatch {
   std::wstring Title;
   std::function<void(HWND)> Steps;
-  bool Ran = false;
+  UINT_PTR Timer = 0;
+  HWND Dialog = nullptr;  // found, and its steps started
 };
-PendingSteps* Pending = nullptr;
+// Dialogs that steps open inside another dialog's loop are watched too.
+std::vector<DialogWatch*> Watches;
 
-struct WindowSearch {
-  const wchar_t* ClassName;
-  const wchar_t* Title;
-  HWND Found;
-};
+DialogWatch* WatchOf(UINT_PTR timer) {
+  const auto found =
+      std::find_if(Watches.begin(), Watches.end(), [timer](DialogWatch* w) { return w->Timer == timer; });
+  return found == Watches.end() ? nullptr : *found;
+}
 
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
-  auto& search = *reinterpret_cast<WindowSearch*>(lParam);
-  wchar_t className[64] = {};
-  GetClassNameW(window, className, 64);
-  if ((search.ClassName == nullptr || std::wstring(className) == search.ClassName) &&
-      (search.Title == nullptr || TextOf(window) == search.Title)) {
-    search.Found = window;
-    return FALSE;
+int FailuresSoFar() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr) return 0;
+  const testing::TestResult& result = *test->result();
+  int failures = 0;
+  for (int i = 0; i < result.total_part_count(); ++i) failures += result.GetTestPartResult(i).failed() ? 1 : 0;
+  return failures;
+}
+
+// Destroying the dialog ends its loop; the test then reports what failed
+// instead of waiting for its time limit.
+void EndDialog(const DialogWatch& watch) {
+  if (IsWindow(watch.Dialog)) DestroyWindow(watch.Dialog);
+}
+
+// Fails the test with each fault raised since the last look, and ends the
+// dialog if there was any.
+bool EndedOnFault(const DialogWatch& watch) {
+  const std::vector<std::string> faults = TakeNewFaults();
+  const std::string title(watch.Title.begin(), watch.Title.end());
+  for (const std::string& fault : faults)
+    ADD_FAILURE() << "raised while dialog \"" << title << "\" was open: " << fault;
+  if (faults.empty()) return false;
+  EndDialog(watch);
+  return true;
+}
+
+void CALLBACK WatchDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  DialogWatch* watch = WatchOf(timer);
+  if (watch == nullptr) return;
+  if (watch->Dialog != nullptr) {
+    EndedOnFault(*watch);
+    return;
   }
-  return TRUE;
-}
-
-void CALLBACK RunPendingSteps(HWND, UINT, UINT_PTR timer, DWORD) {
-  if (Pending == nullptr || Pending->Ran) return;
-  HWND dialog = FindThreadWindow(nullptr, Pending->Title.c_str());
+  HWND dialog = FindThreadWindow(nullptr, watch->Title.c_str());
   if (dialog == nullptr) return;
-  KillTimer(nullptr, timer);
-  Pending->Ran = true;
-  Pending->Steps(dialog);
-}
-
-// A top-level window and all its descendants, which EnumChildWindows walks.
-BOOL CALLBACK CountWithDescendants(HWND window, LPARAM count) {
-  ++*reinterpret_cast<int*>(count);
-  EnumChildWindows(window, CountWithDescendants, count);
-  return TRUE;
+  watch->Dialog = dialog;
+  const int failuresBefore = FailuresSoFar();
+  watch->Steps(dialog);
+  // A failed assertion returned from the steps before they closed the dialog.
+  if (!EndedOnFault(*watch) && FailuresSoFar() > failuresBefore) EndDialog(*watch);
 }
 
 }  // namespace
 
 bool WithDialog(const std::wstring& title, const std::function<void(HWND dialog)>& steps,
                 const std::function<void()>& open) {
-  PendingSteps pending{title, steps};
-  Pending = &pending;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, RunPendingSteps);
+  DialogWatch watch{title, steps};
+  watch.Timer = SetTimer(nullptr, 0, 10, WatchDialog);
+  Watches.push_back(&watch);
   open();
-  KillTimer(nullptr, timer);
-  Pending = nullptr;
-  return pending.Ran;
-}
-
-HWND FindThreadWindow(const wchar_t* className, const wchar_t* title) {
-  WindowSearch search{className, title, nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), MatchWindow, reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
-int CountThreadWindows() {
-  int count = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountWithDescendants, reinterpret_cast<LPARAM>(&count));
-  return count;
+  KillTimer(nullptr, watch.Timer);
+  Watches.erase(std::find(Watches.begin(), Watches.end(), &watch));
+  return watch.Dialog != nullptr;
 }
 
 HWND ControlAt(HWND dialog, int index) { return GetDlgItem(dialog, index + 1); }
-
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 std::wstring SelectedItem(HWND list) {
   const LRESULT item = SendMessageW(list, CB_GETCURSEL, 0, 0);

@@ -7,20 +7,19 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/thread_windows.h"
+
 // Runs `steps` once, from a timer message dispatched by the modal loop that
 // `open` starts, as soon as a top-level window with `title` exists. Returns
-// whether the steps ran.
+// whether the steps ran. A fault raised while the dialog is open (which the
+// dispatcher would swallow), or a failure in the steps that leaves the dialog
+// open, fails the test with its message and ends the dialog at once, instead
+// of leaving the test to its time limit.
 bool WithDialog(const std::wstring& title, const std::function<void(HWND dialog)>& steps,
                 const std::function<void()>& open);
 
-// A top-level window of this thread with that class and title (either may
-// be null): tests run in parallel processes, whose dialogs look alike.
-HWND FindThreadWindow(const wchar_t* className, const wchar_t* title);
-// The windows of this thread, child windows included.
-int CountThreadWindows();
 // The dialog's controls by their position in the layout (0 is the first).
 HWND ControlAt(HWND dialog, int index);
-std::wstring TextOf(HWND window);
 // A list's selected item, empty when none is selected.
 std::wstring SelectedItem(HWND list);
 bool IsBoxChecked(HWND box);
