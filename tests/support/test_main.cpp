@@ -1,6 +1,6 @@
 // The main of every test program. A fault must never pass unnoticed: every
 // fault is counted as it is raised (tests/support/fault_watch.h), fails the
-// test that was running, and fails the run.
+// test that was running, and fails the run. So must a run that tests nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
   testing::UnitTest& tests = *testing::UnitTest::GetInstance();
   tests.listeners().Append(new FaultReporter);
   const int result = RUN_ALL_TESTS();
+  // Also when only listing: a filter that matches nothing, or a program
+  // whose tests were never registered, must not pass as a run of no tests.
+  if (tests.test_to_run_count() == 0) {
+    std::fprintf(stderr, "no test to run: failing the run\n");
+    return 1;
+  }
   if (FaultsRaised() != 0) {
     std::fprintf(stderr, "%ld fault(s) were raised: failing the run\n", FaultsRaised());
     return 1;
