@@ -5,8 +5,10 @@
 // subroutines and window handlers call back into the plug-in. After every
 // call the engine's state must still be sound.
 //
-// ZEL_RANDOM_SEED and ZEL_RANDOM_CALLS choose the run (by default a new seed
-// and a short run); the seed is printed, so a failing run can be repeated.
+// The test runs on two fixed seeds, so that what they find fails every run
+// and no re-run can wash it away, and on one fresh seed; each run prints the
+// command that repeats it. ZEL_RANDOM_SEED gives the fresh run its seed and
+// ZEL_RANDOM_CALLS sets the length of each run (20,000 calls).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,24 @@ uint64_t SettingOr(const char* name, uint64_t fallback) {
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-class RandomActionsTest : public SteeredEngineTest {
+struct RandomRun {
+  const char* Name;
+  bool FreshSeed;
+  uint64_t Seed;  // when not fresh
+};
+
+// Two seeds that also passed long runs (docs/reliability.md).
+const RandomRun kRuns[] = {{"Seed11", false, 11}, {"Seed20261211", false, 20261211}, {"FreshSeed", true, 0}};
+
+std::string RunName(const testing::TestParamInfo<RandomRun>& info) { return info.param.Name; }
+
+uint64_t SeedOf(const RandomRun& run) {
+  if (!run.FreshSeed) return run.Seed;
+  const uint64_t now = std::chrono::system_clock::now().time_since_epoch().count();
+  return SettingOr("ZEL_RANDOM_SEED", now % 1000000000);
+}
+
+class RandomActionsTest : public SteeredEngineTest, public testing::WithParamInterface<RandomRun> {
  protected:
   void SetUp() override {
     SteeredEngineTest::SetUp();
@@ -351,17 +370,18 @@ class RandomActionsTest : public SteeredEngineTest {
   } tally_;
 };
 
-TEST_F(RandomActionsTest, EngineStaysSoundThroughRandomCallsTicksAndDestroyedWindows) {
-  const uint64_t now = std::chrono::system_clock::now().time_since_epoch().count();
-  const uint64_t seed = SettingOr("ZEL_RANDOM_SEED", now % 1000000000);
+TEST_P(RandomActionsTest, EngineStaysSoundThroughRandomCallsTicksAndDestroyedWindows) {
+  const uint64_t seed = SeedOf(GetParam());
   const uint64_t wanted = SettingOr("ZEL_RANDOM_CALLS", 20000);
-  std::printf("random actions: seed %llu, %llu calls (ZEL_RANDOM_SEED, ZEL_RANDOM_CALLS)\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(wanted));
+  const std::string repeat = "scripts/random-actions " + std::to_string(wanted) + " " + std::to_string(seed);
+  std::printf("random actions: seed %llu, %llu calls; to repeat: %s\n", static_cast<unsigned long long>(seed),
+              static_cast<unsigned long long>(wanted), repeat.c_str());
   std::fflush(stdout);
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", to repeat: " + repeat);
   random_.seed(seed);
   uint64_t steps = 0;
   while (calls_ < wanted && !HasFailure()) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(steps));
+    SCOPED_TRACE("step " + std::to_string(steps));
     if (Chance(300))
       Tick();
     else
@@ -377,6 +397,8 @@ TEST_F(RandomActionsTest, EngineStaysSoundThroughRandomCallsTicksAndDestroyedWin
       n(calls_), n(tally_.Actions), n(tally_.BadMemory), n(tally_.Messages), n(tally_.Destroyed), n(tally_.Ticks),
       n(tally_.WindowEvents), n(tally_.ScriptLines));
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, RandomActionsTest, testing::ValuesIn(kRuns), RunName);
 
 }  // namespace
 }  // namespace zel
