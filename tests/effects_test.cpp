@@ -179,6 +179,48 @@ TEST_F(EffectsTest, DelayGivenDuringTheCycleRestartsItFromTheStartPoint) {
       << "the whole cycle, from 500 ms after the start";
 }
 
+TEST_F(EffectsTest, PingPongSwapsTheScalePair) {
+  HWND window = Object("Button1", 0, 0, 100, 50);
+  StartAtZero(window);
+  Effects({"Button1", "", "2", "1", "", "", "1,2"});
+  EXPECT_EQ(EventsAt(window, {500, 1000, 1250, 2000}),
+            (Events{PlacedAt(25, -12, 150, 75), PlacedAt(50, -25, 200, 100), PlacedAt(50, -25, 200, 100),
+                    PlacedAt(38, -18, 175, 87), PlacedAt(0, 0, 100, 50), PlacedAt(0, 0, 100, 50)}))
+      << "back from twice the size to the base size";
+}
+
+// The reversed cycle starts at the old end point with the control points as
+// they were: a cubic path runs back along another curve.
+TEST_F(EffectsTest, PingPongKeepsTheControlPointsOfACubicPath) {
+  HWND window = Object("Button1", 0, 0);
+  SetClock(0);
+  Animate({"Button1", "0,0", "100,20", "1000", "", "CubicBezier", "10,90,60,-30"});
+  Effects({"Button1", "", "2", "1"});
+  EXPECT_EQ(PositionsAt(window, {250, 1000, 1250, 1750, 2000}),
+            (std::vector<POINT>{{14, 34}, {100, 20}, {100, 20}, {54, 42}, {28, 0}, {0, 0}, {0, 0}}))
+      << "with the control points swapped it would retrace (68, 8) and (14, 34)";
+}
+
+// The clock may run backwards between ticks. An elapsed time below the
+// delay, a negative one included, holds the window where it is; taken as
+// unsigned it would end the motion at once.
+TEST_F(EffectsTest, ClockRunningBackwardsHoldsTheWindowUntilItsTimeComesAgain) {
+  HWND window = Object("Button1", 0, 0);
+  SetClock(1000);
+  Animate({"Button1", "0,0", "100,0", "1000"});
+  EXPECT_EQ(PositionsAt(window, {1500, 1400, 999, 0, 1750}), (std::vector<POINT>{{50, 0}, {40, 0}, {75, 0}}))
+      << "back to 400 ms after the start, then to before it";
+  EXPECT_TRUE(TimerRunning());
+  SetClock(1000);
+  Animate({"Button1", "0,0", "100,0", "1000"});
+  Effects({"Button1", "200", "", "", "Done"});
+  EXPECT_EQ(PositionsAt(window, {1100, 1300, 1150, 500, 0}), (std::vector<POINT>{{10, 0}}))
+      << "held by the delay, inside it and before the start";
+  EXPECT_TRUE(host::Host().ScriptLines.empty());
+  EXPECT_EQ(PositionsAt(window, {2200}), (std::vector<POINT>{{100, 0}, {100, 0}}));
+  EXPECT_EQ(host::Host().ScriptLines, std::vector<std::string>{"GoSub \"Done\""});
+}
+
 TEST_F(EffectsTest, CompletionNameWithAQuoteIsRefused) {
   HWND window = Object("Button1", 0, 0);
   const struct {

@@ -1,5 +1,6 @@
 // The plug-in DLL as the host sees it: loaded by path, reached only through
-// its seven exported names, registered through the host's callbacks.
+// its seven exported names, registered through the host's callbacks, and
+// unloaded.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "host/reference_host.h"
+#include "tests/plugin_fixture.h"
 #include "tests/support/block_watch.h"
 
 namespace {
@@ -88,6 +90,29 @@ TEST_F(PlugInDllTest, UnloadingFreesExactlyTheTextsHandedToTheHost) {
   plugin_->Unload();
   EXPECT_EQ(blocks.Freed(), handedOut);
   EXPECT_TRUE(blocks.Live().empty());
+}
+
+// A host may unload the library without the shutdown message while
+// animations run. The timer window must go with it: a timer message already
+// due would otherwise reach a window procedure that is no longer there.
+class UnloadTest : public PluginTest {};
+
+TEST_F(UnloadTest, UnloadingWhileAnimationsRunDestroysTheTimerWindowAndNothingMovesAfterwards) {
+  clock_.reset();  // the real clock, on the real timer
+  HWND first = Object("First", 0, 0), second = Object("Second", 0, 100);
+  Animate({"First", "", "300,0", "2000"});
+  Animate({"Second", "", "300,100", "2000"});
+  Effects({"Second", "", "-1", "1", "", "0,255"});
+  ASSERT_TRUE(PumpMessagesUntil([&] { return PositionsOf(first).size() > 1 && PositionsOf(second).size() > 1; }, 5000))
+      << "both move on the timer";
+  Sleep(50);  // the next timer message is due
+  plugin_->Unload();
+  EXPECT_EQ(GetModuleHandleW(L"Zelmora Zozarevo.dll"), nullptr) << "the library is gone";
+  EXPECT_EQ(TimerWindow(), nullptr);
+  EventsOf(first).clear(), EventsOf(second).clear();
+  PumpMessagesFor(200);
+  EXPECT_TRUE(EventsOf(first).empty());
+  EXPECT_TRUE(EventsOf(second).empty());
 }
 
 }  // namespace

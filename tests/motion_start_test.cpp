@@ -1,12 +1,21 @@
 // zelAnimate through the plug-in's exports: targets, start and end points,
-// control points, coordinate modes, restarts, and the reset of a window
-// animated before.
+// control points, coordinate modes, the frame rate, restarts, and the reset
+// of a window animated before.
 #include <string>
 #include <vector>
 
 #include "tests/plugin_fixture.h"
 
 namespace {
+
+// What the window had received when the plug-in reported an error.
+HWND Reported = nullptr;
+std::vector<WindowEvent> EventsAtReport;
+
+int WINAPI NoteEventsThenSetVariable(char* name, char* value) {
+  EventsAtReport = EventsOf(Reported);
+  return host::SetVariable(name, value);
+}
 
 class MotionStartTest : public PluginTest {
  protected:
@@ -69,6 +78,25 @@ TEST_F(MotionStartTest, StartsFromTheCurrentPlacementOrFromAValidFromXY) {
   EXPECT_EQ(PositionsAt(window, {500}), (std::vector<POINT>{{70, 70}}));
 }
 
+TEST_F(MotionStartTest, InvalidEndPointForAScaledWindowResetsItBeforeTheErrorAndLeavesItsMotionRunning) {
+  HWND window = Object("Button1", 0, 0, 100, 50);
+  Animate({"Button1", "0,0", "10,10", "1000"});
+  Effects({"Button1", "", "-1", "", "", "", "1,2"});
+  TickAt(500);  // 150 by 75 about the path point (5, 5)
+  ASSERT_EQ(EventsOf(window).back(), PlacedAt(-20, -7, 150, 75));
+  Reported = window;
+  Plugin().RegisterPlugIn(nullptr, 0, 0, NoteEventsThenSetVariable);
+  EventsOf(window).clear();
+  Animate({"Button1", "20,20", "20;20", "1000"});
+  EXPECT_EQ(LastError(), "Invalid ToXY coordinate: 20;20");
+  const Events reset{PlacedAt(-20, -7, 100, 50), RotationSent(0), OpacitySent(255)};
+  EXPECT_EQ(EventsAtReport, reset) << "the first size, rotation 0 and opacity 255 came before the report";
+  EXPECT_EQ(EventsOf(window), reset) << "and nothing after it";
+  EventsOf(window).clear();
+  TickAt(750);
+  EXPECT_EQ(EventsOf(window), (Events{PlacedAt(-30, -11, 175, 87)})) << "the running motion goes on unchanged";
+}
+
 TEST_F(MotionStartTest, NumericTargetIsTheWindowHandle) {
   HWND window = Object("Button1", 30, 40);
   Animate({std::to_string(HandleToLong(window)), "", "130,140", "1000"});
@@ -97,6 +125,13 @@ TEST_F(MotionStartTest, DefaultControlPointsAreTheMidpointAndTheThirds) {
   EXPECT_EQ(PositionsAt(defaulted, {995}), (std::vector<POINT>{{9, 4}}));
 }
 
+TEST_F(MotionStartTest, CubicPathDataGivesBothControlPointsInTheirOrder) {
+  HWND window = Object("Button1", 0, 0);
+  Animate({"Button1", "0,0", "100,20", "1000", "", "CubicBezier", "10,90,60,-30"});
+  EXPECT_EQ(PositionsAt(window, {250, 500, 750}), (std::vector<POINT>{{14, 34}, {38, 25}, {68, 8}}))
+      << "with the control points the other way round the path would pass (28, 0) and (54, 42)";
+}
+
 TEST_F(MotionStartTest, PathDataThatIsNotThePathsShapeGivesTheDefault) {
   HWND window = Object("Button1", 0, 0);
   Animate({"Button1", "0,0", "101,51", "10000", "", "QuadBezier", "10,20,30,40"});
@@ -121,6 +156,18 @@ TEST_F(MotionStartTest, ScreenModeFromTheCurrentPlacementConvertsOnlyTheGivenPoi
   // From where the first motion left it, (150, 150), to (200, 200); the given
   // control point (240, 30) on the screen is (200, 0) in the client area.
   EXPECT_EQ(PositionsAt(window, {500}), (std::vector<POINT>{{187, 87}}));
+}
+
+TEST_F(MotionStartTest, TopLevelTargetMovesInScreenCoordinatesInEitherMode) {
+  HWND top = TopLevelObject("Top", 200, 150, 80, 40);
+  Animate({"Top", "", "300,250", "1000"});
+  EXPECT_EQ(PositionsAt(top, {0, 500}), (std::vector<POINT>{{200, 150}, {250, 200}}))
+      << "from where it stands on the screen";
+  SetClock(0);
+  Animate({"Top", "100,100", "300,300", "1000", "", "QuadBezier", "300,100", "", "Screen"});
+  EXPECT_EQ(PositionsAt(top, {500, 1000}), (std::vector<POINT>{{250, 150}, {300, 300}, {300, 300}}))
+      << "Screen mode has nothing to convert for a window without a parent";
+  EXPECT_EQ((POINT{PlacementOf(top).left, PlacementOf(top).top}), (POINT{300, 300}));
 }
 
 TEST_F(MotionStartTest, ParentClientModeTakesPointsAsTheyAre) {
@@ -186,6 +233,32 @@ TEST_F(MotionStartTest, NumbersAreReadAsTheirLeadingDigits) {
       EXPECT_EQ(PositionsAt(window, {c.HalfWay}), (std::vector<POINT>{{50, 0}})) << c.Duration;
     }
   }
+}
+
+TEST_F(MotionStartTest, FpsTextSetsTheTimerPeriod) {
+  Object("Button1", 0, 0);
+  const struct {
+    const char* Fps;
+    UINT Period;
+  } cases[] = {{"", 17},   {"30", 33}, {"24fps", 42}, {"15", 67}, {"14", 17},
+               {"16", 63}, {"80", 13}, {"120", 8},    {"500", 8}, {"-5", 17}};
+  for (const auto& c : cases) {
+    Animate({"Button1", "", "100,0", "1000", "", "", "", c.Fps});
+    EXPECT_EQ(timers_->Calls().back(), (TimerCall{true, TimerWindow(), 1, c.Period})) << "FPS '" << c.Fps << "'";
+  }
+}
+
+TEST_F(MotionStartTest, LaterStartSetsThePeriodForEveryRunningAnimation) {
+  HWND slow = Object("Slow", 0, 0), fast = Object("Fast", 0, 100);
+  Animate({"Slow", "0,0", "100,0", "1000", "", "", "", "15"});
+  timers_->Calls().clear();
+  Animate({"Fast", "0,100", "100,100", "1000", "", "", "", "120"});
+  HWND timer = TimerWindow();
+  EXPECT_EQ(timers_->Calls(), (std::vector<TimerCall>{{false, timer, 1, 0}, {true, timer, 1, 8}}))
+      << "the one timer, set again at the new period";
+  TickAt(500);
+  EXPECT_EQ(PositionsOf(slow), (std::vector<POINT>{{50, 0}}));
+  EXPECT_EQ(PositionsOf(fast), (std::vector<POINT>{{50, 100}}));
 }
 
 TEST_F(MotionStartTest, UnknownActionIdsDoNothing) {

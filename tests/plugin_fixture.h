@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/reference_host.h"
@@ -34,18 +35,18 @@ class PluginTest : public testing::Test {
   void TearDown() override {
     for (const UniqueWindow& object : objects_)
       if (IsWindow(object.get())) SetEventHandler(object.get(), nullptr);
-    Plugin().Message(2, 0);
+    if (plugin_->Handle() != nullptr) Plugin().Message(2, 0);  // unless a test unloaded it
   }
 
   const host::PluginExports& Plugin() const { return plugin_->Exports(); }
 
   // A recording child window of the stage, known to the host by name.
   HWND Object(const std::string& name, int x = 10, int y = 20, int width = 100, int height = 50) {
-    objects_.push_back(CreateRecordingChild(Stage(), x, y, width, height));
-    HWND window = objects_.back().get();
-    host::Host().Objects[name] = window;
-    EventsOf(window).clear();
-    return window;
+    return Known(name, CreateRecordingChild(Stage(), x, y, width, height));
+  }
+  // A recording top-level window, placed on the screen, known by name.
+  HWND TopLevelObject(const std::string& name, int x, int y, int width, int height) {
+    return Known(name, CreateRecordingTopLevel(x, y, width, height));
   }
 
   // zelAnimate: Target, FromXY, ToXY, DurationMs, Easing, PathType, PathData, FPS, CoordMode.
@@ -75,4 +76,13 @@ class PluginTest : public testing::Test {
   std::unique_ptr<FakeClock> clock_;
   std::unique_ptr<TimerWatch> timers_;
   std::vector<UniqueWindow> objects_;
+
+ private:
+  HWND Known(const std::string& name, UniqueWindow window) {
+    objects_.push_back(std::move(window));
+    HWND known = objects_.back().get();
+    host::Host().Objects[name] = known;
+    EventsOf(known).clear();
+    return known;
+  }
 };

@@ -101,6 +101,19 @@ TEST_F(StopTest, StopInPlaceOfAHalfSizeWindowKeepsItsCornerAndNeutralisesOnlyThe
   }
 }
 
+TEST_F(StopTest, StopInPlaceOfAScaledTopLevelWindowKeepsItsCornerOnTheScreen) {
+  HWND top = TopLevelObject("Top", 200, 150, 80, 40);
+  SetClock(0);
+  Animate({"Top", "200,150", "300,150", "1000"});
+  Effects({"Top", "", "", "", "", "", "1,0.5"});
+  TickAt(500);  // 60 by 30 about the path point (250, 150)
+  ASSERT_EQ(BoxOf(top), (std::vector<LONG>{260, 155, 320, 185}));
+  EventsOf(top).clear();
+  Stop({"Top", "0"});
+  EXPECT_EQ(EventsOf(top), (Events{PlacedAt(260, 155, 80, 40)}));
+  EXPECT_EQ(BoxOf(top), (std::vector<LONG>{260, 155, 340, 195}));
+}
+
 TEST_F(StopTest, JumpDuringTheReversedCycleOfAPingPongLandsOnTheFirstStartPoint) {
   HWND window = Object("Button1", 10, 20, 100, 50);
   int completions = 0;

@@ -105,10 +105,22 @@ HWND Stage() {
   return stage;
 }
 
-UniqueWindow CreateRecordingChild(HWND parent, int x, int y, int width, int height) {
+namespace {
+
+UniqueWindow CreateRecorder(DWORD style, HWND parent, int x, int y, int width, int height) {
   RegisterClassOnce(kRecorderClass, RecorderProc);
-  return UniqueWindow(CreateWindowExW(0, kRecorderClass, L"", WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr));
+  return UniqueWindow(CreateWindowExW(0, kRecorderClass, L"", style | WS_VISIBLE, x, y, width, height, parent, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr));
+}
+
+}  // namespace
+
+UniqueWindow CreateRecordingChild(HWND parent, int x, int y, int width, int height) {
+  return CreateRecorder(WS_CHILD, parent, x, y, width, height);
+}
+
+UniqueWindow CreateRecordingTopLevel(int x, int y, int width, int height) {
+  return CreateRecorder(WS_POPUP, nullptr, x, y, width, height);
 }
 
 std::vector<WindowEvent>& EventsOf(HWND window) { return LogOf(window)->Events; }

@@ -42,6 +42,8 @@ using WindowEventHandler = std::function<void(HWND window, const WindowEvent& ev
 // A visible 800 by 600 top-level window at (40, 30), shared by every test.
 HWND Stage();
 UniqueWindow CreateRecordingChild(HWND parent, int x, int y, int width, int height);
+// A recording top-level window without parent or owner, placed on the screen.
+UniqueWindow CreateRecordingTopLevel(int x, int y, int width, int height);
 std::vector<WindowEvent>& EventsOf(HWND recordingWindow);
 std::vector<POINT> PositionsOf(HWND recordingWindow);  // the moves only
 void SetEventHandler(HWND recordingWindow, WindowEventHandler handler);
