@@ -47,10 +47,10 @@ void EndDialog(const DialogWatch& watch) {
 // dialog if there was any.
 bool EndedOnFault(const DialogWatch& watch) {
   const std::vector<std::string> faults = TakeNewFaults();
+  if (faults.empty()) return false;
   const std::string title(watch.Title.begin(), watch.Title.end());
   for (const std::string& fault : faults)
     ADD_FAILURE() << "raised while dialog \"" << title << "\" was open: " << fault;
-  if (faults.empty()) return false;
   EndDialog(watch);
   return true;
 }

@@ -1,8 +1,8 @@
 // Runs the program named on its command line, with the rest of the line as
 // its arguments, waits for it and prints its exit code in full. Whoever
-// starts a Windows program from Linux sees only the low 8 bits of its exit
-// code: 0x00000100 would read as success and 0xC0000005 as 5. Exits with 0
-// when the program did, else with 1.
+// starts a Windows program from Linux sees at most the low 8 bits of its
+// exit code: an access violation, 0xC0000005, reads as 5. Exits with 0 when
+// the program did, else with 1.
 #include <windows.h>
 
 #include <cstdio>
