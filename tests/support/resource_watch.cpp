@@ -5,8 +5,9 @@
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
-#include "tests/support/dialog_driver.h"
+#include "tests/support/thread_windows.h"
 
 namespace {
 
@@ -65,11 +66,26 @@ const void* Hook(Function* function) {
   return reinterpret_cast<const void*>(function);
 }
 
+SIZE_T HeapBytesInUse() {
+  std::vector<HANDLE> heaps(64);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  SIZE_T inUse = 0;
+  for (HANDLE heap : heaps) {
+    HeapLock(heap);
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heap, &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) inUse += entry.cbData;
+    HeapUnlock(heap);
+  }
+  return inUse;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const ResourceCounts& counts) {
-  return out << counts.PrivateBytes << " private bytes, " << counts.GlobalBlocks << " global blocks, "
-             << counts.GdiObjects << " GDI objects, " << counts.Windows << " windows";
+  return out << counts.HeapBytes << " heap bytes in use, " << counts.PrivateBytes << " private bytes, "
+             << counts.GlobalBlocks << " global blocks, " << counts.GdiObjects << " GDI objects, " << counts.Windows
+             << " windows";
 }
 
 ResourceWatch::ResourceWatch(HMODULE plugin)
@@ -102,7 +118,7 @@ ResourceCounts ResourceWatch::Take() const {
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof(memory);
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-  return {memory.PagefileUsage, LiveBlocks.size(), HeldGdiObjects.size(), CountThreadWindows()};
+  return {HeapBytesInUse(), memory.PagefileUsage, LiveBlocks.size(), HeldGdiObjects.size(), CountThreadWindows()};
 }
 
 void ExpectNoGrowth(const ResourceCounts& before, const ResourceCounts& after) {
@@ -111,5 +127,5 @@ void ExpectNoGrowth(const ResourceCounts& before, const ResourceCounts& after) {
   EXPECT_EQ(after.GlobalBlocks, before.GlobalBlocks);
   EXPECT_EQ(after.GdiObjects, before.GdiObjects);
   EXPECT_EQ(after.Windows, before.Windows);
-  EXPECT_LE(after.PrivateBytes, before.PrivateBytes + kPrivateMemorySlack);
+  EXPECT_LE(after.HeapBytes, before.HeapBytes + kHeapMemorySlack);
 }

@@ -2,8 +2,8 @@
 // checks: global memory blocks (they pass them to each other, so both
 // modules' allocations and frees count), the plug-in's GDI objects, counted
 // through the import tables (Wine reports no GDI or USER counts per
-// process), the process's committed private memory and the windows of the
-// calling thread. One watch at a time.
+// process), the memory in use in the process's heaps, its committed private
+// memory and the windows of the calling thread. One watch at a time.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include "tests/support/import_hook.h"
 
 struct ResourceCounts {
+  SIZE_T HeapBytes = 0;     // in blocks in use, in all the process's heaps
   SIZE_T PrivateBytes = 0;  // PagefileUsage: Wine leaves PrivateUsage at 0
   size_t GlobalBlocks = 0;  // allocated by the plug-in or the host and not freed
   size_t GdiObjects = 0;    // fonts and device contexts the plug-in holds
@@ -33,10 +34,13 @@ class ResourceWatch {
   ImportHook createFont_, deleteObject_, getDc_, releaseDc_;
 };
 
-// Committed memory may move by a few heap pages; a leak of even 8 bytes per
+// Heap memory in use may move by a few blocks; a leak of even 8 bytes per
 // call would show as 800 KB over 100,000 calls.
-constexpr SIZE_T kPrivateMemorySlack = 256 * 1024;
+constexpr SIZE_T kHeapMemorySlack = 256 * 1024;
 
 // Prints both counts and expects the blocks, GDI objects and windows to be
-// back where they were, and the memory within the slack.
+// back where they were, and the heap memory in use within the slack.
+// Committed memory is printed only: a heap that fills up commits a new
+// region at once (2 MiB in the 32-bit product), wherever that happens to
+// fall, and keeps it; that is no leak.
 void ExpectNoGrowth(const ResourceCounts& before, const ResourceCounts& after);
