@@ -20,10 +20,16 @@ function(zel_apply_settings target)
 endfunction()
 
 # Writes FOLDER/wine-run, which runs this build's 64-bit programs under Wine
-# in a prefix of its own, FOLDER/wineprefix.
+# in a prefix of its own, FOLDER/wineprefix; "wine-run keep-desktop" starts
+# the program that holds Wine's desktop open for a session.
 function(zel_add_wine_run folder)
   if(CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    if(NOT TARGET zel_desktop_keeper)
+      add_executable(zel_desktop_keeper ${CMAKE_SOURCE_DIR}/cmake/desktop_keeper.cpp)
+      zel_apply_settings(zel_desktop_keeper)
+    endif()
     set(ZEL_WINEPREFIX ${folder}/wineprefix)
+    set(ZEL_DESKTOP_KEEPER ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/zel_desktop_keeper.exe)
     configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${folder}/wine-run @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
   endif()
