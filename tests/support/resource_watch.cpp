@@ -128,4 +128,5 @@ void ExpectNoGrowth(const ResourceCounts& before, const ResourceCounts& after) {
   EXPECT_EQ(after.GdiObjects, before.GdiObjects);
   EXPECT_EQ(after.Windows, before.Windows);
   EXPECT_LE(after.HeapBytes, before.HeapBytes + kHeapMemorySlack);
+  EXPECT_LE(after.PrivateBytes, before.PrivateBytes + kCommittedMemorySlack);
 }

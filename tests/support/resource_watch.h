@@ -38,9 +38,12 @@ class ResourceWatch {
 // call would show as 800 KB over 100,000 calls.
 constexpr SIZE_T kHeapMemorySlack = 256 * 1024;
 
-// Prints both counts and expects the blocks, GDI objects and windows to be
-// back where they were, and the heap memory in use within the slack.
-// Committed memory is printed only: a heap that fills up commits a new
+// Committed memory gets a looser bound: a heap that fills up commits a new
 // region at once (2 MiB in the 32-bit product), wherever that happens to
-// fall, and keeps it; that is no leak.
+// fall, and keeps it; that is no leak. Memory taken outside the heaps, a
+// mapping or a thread stack left behind, shows only here.
+constexpr SIZE_T kCommittedMemorySlack = 8 * 1024 * 1024;
+
+// Prints both counts and expects the blocks, GDI objects and windows to be
+// back where they were, and the memory within the slacks.
 void ExpectNoGrowth(const ResourceCounts& before, const ResourceCounts& after);
