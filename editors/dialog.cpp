@@ -122,13 +122,8 @@ void SelectListText(HWND list, std::wstring_view text) {
   if (item != CB_ERR) SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
 }
 
-void AddListItems(HWND list, std::wstring_view items) {
-  for (size_t start = 0; start < items.size();) {
-    const size_t end = items.find(L'\0', start);
-    const std::wstring item(items.substr(start, end - start));
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    start = end + 1;
-  }
+void AddListItems(HWND list, const std::vector<const wchar_t*>& items) {
+  for (const wchar_t* item : items) SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
 }
 
 HWND CreateControl(const Dialog& dialog, const ControlRow& row, size_t index, const ScreenDpi& dpi,
@@ -145,7 +140,7 @@ HWND CreateControl(const Dialog& dialog, const ControlRow& row, size_t index, co
   HFONT font = dialog.OwnFont ? dialog.OwnFont.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (row.Kind == ControlKind::List) {
-    AddListItems(control, row.Caption);
+    AddListItems(control, row.Items);
     SelectListText(control, start.Text);
   }
   if (row.Kind == ControlKind::CheckBox)

@@ -20,10 +20,9 @@ enum class ControlKind { Label, Field, ReadOnlyField, List, CheckBox, Button };
 
 struct ControlRow {
   ControlKind Kind;
-  // A label's, check box's or button's caption; a list's items, each ended
-  // by a NUL.
-  std::wstring_view Caption;
+  std::wstring_view Caption;  // a label's, check box's or button's
   int X, Y, Width, Height;
+  std::vector<const wchar_t*> Items = {};  // a list's, added in this order
 };
 
 struct DialogLayout {
