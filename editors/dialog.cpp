@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/common_controls.h"
 #include "engine/frame_timer.h"
 #include "parse/number_text.h"
 #include "plugin/object_lookup.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr wchar_t kDialogClass[] = L"ZelmoraZozarevoEditor";
 constexpr DWORD kDialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+// Control ids count from here, clear of IDOK (1) and IDCANCEL (2), which
+// IsDialogMessage uses to report Enter and Esc.
+constexpr int kFirstControlId = 100;
 
 struct ScreenDpi {
   int X = 96, Y = 96;
@@ -41,16 +45,22 @@ UniqueFont CreateMessageFont() {
 Dialog* DialogOf(HWND window) { return reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
 void OnDialogCommand(Dialog& dialog, WPARAM wParam);
+bool OnActivate(Dialog& dialog, bool active);
 
 LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrW(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    case WM_NCCREATE: {
+      auto* dialog = static_cast<Dialog*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      dialog->Window = window;  // activation arrives before CreateWindowExW returns
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
       break;
+    }
     case WM_COMMAND:
       if (Dialog* dialog = DialogOf(window)) OnDialogCommand(*dialog, wParam);
       return 0;
+    case WM_ACTIVATE:
+      if (Dialog* dialog = DialogOf(window); dialog && OnActivate(*dialog, LOWORD(wParam) != WA_INACTIVE)) return 0;
+      break;
     case WM_CLOSE:  // close box, system menu, Alt+F4: ends the dialog with result 0
       if (Dialog* dialog = DialogOf(window)) dialog->Done = true;
       return 0;
@@ -94,8 +104,8 @@ struct WindowKind {
 WindowKind KindOf(ControlKind kind) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
   switch (kind) {
-    case ControlKind::Label:
-      return {L"STATIC", kChild | SS_LEFT, 0};
+    case ControlKind::Label:  // clipped by the controls it reaches under
+      return {L"STATIC", kChild | WS_CLIPSIBLINGS | SS_LEFT, 0};
     case ControlKind::Field:
       return {L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::ReadOnlyField:
@@ -128,15 +138,16 @@ void AddListItems(HWND list, const std::vector<const wchar_t*>& items) {
 
 HWND CreateControl(const Dialog& dialog, const ControlRow& row, size_t index, const ScreenDpi& dpi,
                    const ControlStart& start) {
-  const WindowKind kind = KindOf(row.Kind);
+  WindowKind kind = KindOf(row.Kind);
+  if (index == dialog.Layout->OkButton) kind.Style |= BS_DEFPUSHBUTTON;  // drawn as what Enter presses
   const RECT rect = ScaledRect(dpi, row.X, row.Y, row.Width, row.Height);
   const bool captioned =
       row.Kind == ControlKind::Label || row.Kind == ControlKind::CheckBox || row.Kind == ControlKind::Button;
   const std::wstring text = captioned ? std::wstring(row.Caption) : std::wstring(start.Text);
-  HWND control =
-      CreateWindowExW(kind.ExStyle, kind.ClassName, row.Kind == ControlKind::List ? L"" : text.c_str(), kind.Style,
-                      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog.Window,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1)), FrameTimer.ModuleInstance, nullptr);
+  HWND control = CreateWindowExW(kind.ExStyle, kind.ClassName, row.Kind == ControlKind::List ? L"" : text.c_str(),
+                                 kind.Style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                 dialog.Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
+                                 FrameTimer.ModuleInstance, nullptr);
   HFONT font = dialog.OwnFont ? dialog.OwnFont.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (row.Kind == ControlKind::List) {
@@ -176,13 +187,31 @@ void WriteParamsAndClose(Dialog& dialog) {
   dialog.Done = true;
 }
 
-// Matched in order, the first match handled: Pick, OK, Cancel, then the
-// editor's own controls.
+// Labels go below every other control (a new control goes below those made
+// before it), so that a label that reaches under a field or list does not
+// paint over it. The order of the others, which Tab follows, stays the
+// table's.
+void PutLabelsUnderneath(const Dialog& dialog) {
+  for (size_t i = 0; i < dialog.Controls.size(); ++i)
+    if (dialog.Layout->Controls[i].Kind == ControlKind::Label)
+      SetWindowPos(dialog.Controls[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Enter and Esc as IsDialogMessage reports them, then the controls matched
+// in order, the first match handled: Pick, OK, Cancel, then the editor's own
+// controls.
 void OnDialogCommand(Dialog& dialog, WPARAM wParam) {
   // A dialog that is over stays on screen while a dialog opened inside its
   // loop is open; a second OK would store the texts again and lose the first.
   if (dialog.Done) return;
-  const size_t control = LOWORD(wParam) - 1u;
+  const WORD id = LOWORD(wParam);
+  if (id == IDOK) return WriteParamsAndClose(dialog);
+  if (id == IDCANCEL) {  // a close request
+    dialog.Done = true;
+    return;
+  }
+  if (id < kFirstControlId) return;
+  const size_t control = id - kFirstControlId;
   const WORD notification = HIWORD(wParam);
   const DialogLayout& layout = *dialog.Layout;
   const bool clicked = notification == BN_CLICKED;
@@ -194,6 +223,28 @@ void OnDialogCommand(Dialog& dialog, WPARAM wParam) {
     dialog.Done = true;
   else if (control < dialog.Controls.size() && dialog.OnCommand)
     dialog.OnCommand(dialog, control, notification);
+}
+
+// Gives the focus to the control that had it when the dialog was last
+// deactivated, else to the first control that takes input, its text
+// selected as Tab selects it. False when there is no such control yet.
+bool RestoreFocus(const Dialog& dialog) {
+  HWND control = dialog.Focus != nullptr && IsChild(dialog.Window, dialog.Focus)
+                     ? dialog.Focus
+                     : GetNextDlgTabItem(dialog.Window, nullptr, FALSE);
+  if (control == nullptr) return false;
+  SetFocus(control);
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(control, EM_SETSEL, 0, -1);
+  return true;
+}
+
+// Keeps the focused control while another window is active and gives it the
+// focus back on return, as dialogs do. True when the focus was given.
+bool OnActivate(Dialog& dialog, bool active) {
+  if (active) return RestoreFocus(dialog);
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(dialog.Window, focus)) dialog.Focus = focus;
+  return false;
 }
 
 }  // namespace
@@ -220,11 +271,18 @@ bool OpenDialog(Dialog& dialog, const DialogLayout& layout, ParamArray params,
   dialog.Params = params;
   RegisterDialogClass();
   const ScreenDpi dpi = ReadScreenDpi();
-  dialog.Window = CreateDialogWindow(dialog, layout, dpi);
-  if (dialog.Window == nullptr) return false;
-  dialog.OwnFont = CreateMessageFont();
-  for (size_t i = 0; i < layout.Controls.size(); ++i)
-    dialog.Controls.push_back(CreateControl(dialog, layout.Controls[i], i, dpi, starts[i]));
+  {
+    // Only while the window and its controls are made: what the modal loop
+    // dispatches to the host runs in the host's own context.
+    const CommonControlsScope commonControls;
+    dialog.Window = CreateDialogWindow(dialog, layout, dpi);
+    if (dialog.Window == nullptr) return false;
+    dialog.OwnFont = CreateMessageFont();
+    for (size_t i = 0; i < layout.Controls.size(); ++i)
+      dialog.Controls.push_back(CreateControl(dialog, layout.Controls[i], i, dpi, starts[i]));
+  }
+  PutLabelsUnderneath(dialog);
+  RestoreFocus(dialog);  // the first control that takes input
   return true;
 }
 
@@ -237,6 +295,9 @@ int RunDialog(Dialog& dialog) {
       break;
     }
     if (got == -1) break;
+    // Tab, Shift+Tab, Enter and Esc for the dialog; it dispatches what it
+    // takes, and every other message of the thread is dispatched here.
+    if (IsDialogMessageW(dialog.Window, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -245,6 +306,8 @@ int RunDialog(Dialog& dialog) {
   dialog.OwnFont.reset();
   return dialog.Result;
 }
+
+void UnregisterDialogClass() { UnregisterClassW(kDialogClass, FrameTimer.ModuleInstance); }
 
 std::wstring ControlText(const Dialog& dialog, size_t control) {
   HWND window = dialog.Controls[control];

@@ -1,7 +1,7 @@
 // What the three editor dialogs share: a layout as a table of controls in
 // 96-DPI units, the window and its controls, the system message font, the
-// modal loop that keeps serving the whole thread, and the Pick, Cancel and
-// close rules.
+// modal loop that keeps serving the whole thread, the keyboard (Tab order,
+// Enter, Esc), and the Pick, Cancel and close rules.
 #pragma once
 
 #include <windows.h>
@@ -51,7 +51,8 @@ struct Dialog {
   ParamArray Params = nullptr;
   HWND Window = nullptr;
   std::vector<HWND> Controls;
-  UniqueFont OwnFont;  // null when the stock font is used
+  UniqueFont OwnFont;    // null when the stock font is used
+  HWND Focus = nullptr;  // the control that had the focus when the dialog was last deactivated
   int Result = 0;
   bool Done = false;
   // An editor's own handling of a click, a list selection or typing in a
@@ -68,13 +69,18 @@ std::vector<std::wstring> ReadParams(ParamArray params, const DialogLayout& layo
 std::vector<ControlStart> StartsFromTexts(const DialogLayout& layout, const std::vector<std::wstring>& texts);
 
 // Creates the window (owned by the thread's active window, centred on the
-// screen, shown) and its controls, each set up from `starts` right after it
-// is made. False when the window cannot be created.
+// screen, shown) and its controls with the version-6 common controls, each
+// set up from `starts` right after it is made, and puts the focus on the
+// first control that takes input. False when the window cannot be created.
 bool OpenDialog(Dialog& dialog, const DialogLayout& layout, ParamArray params, const std::vector<ControlStart>& starts);
 // Dispatches every message of the thread until the dialog is done, then
 // destroys it and returns its result: 1 after OK, which writes every
-// parameter back in index order, else 0.
+// parameter back in index order, else 0. Tab and Shift+Tab walk the enabled
+// controls that take input in table order; Enter confirms like OK (or presses
+// the focused button); Esc is a close request.
 int RunDialog(Dialog& dialog);
+// Unregisters the editor window class, at unloading.
+void UnregisterDialogClass();
 
 std::wstring ControlText(const Dialog& dialog, size_t control);
 void SetControlText(const Dialog& dialog, size_t control, std::wstring_view text);

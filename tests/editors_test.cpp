@@ -2,12 +2,15 @@
 // plug-in's nbEditAction by the reference host, inspected and operated from
 // inside their own modal loop.
 #include <algorithm>
+#include <cwctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/editor_fixture.h"
 #include "tests/plugin_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/import_hook.h"
 #include "tests/support/resource_watch.h"
 #include "tests/support/screenshot.h"
 
@@ -48,6 +51,7 @@ struct ControlRow {
   const wchar_t* ClassName;
   const wchar_t* Caption;  // checked for labels, buttons and check boxes
   int X, Y, Width, Height;
+  std::vector<std::wstring> Items = {};  // a list's, all of them in order
 };
 
 struct LayoutCase {
@@ -55,110 +59,283 @@ struct LayoutCase {
   int ClientWidth, ClientHeight;
   std::vector<ControlRow> Controls;
   int CancelIndex;
+  std::vector<std::string> Params;  // filled in, for the screenshot
   const wchar_t* Screenshot;
 };
 
-class EditorLayoutTest : public EditorTest, public testing::WithParamInterface<LayoutCase> {};
+std::wstring ClassOf(HWND window) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  return className;
+}
 
-TEST_P(EditorLayoutTest, ShowsItsControlsInOrderAtTheirPlaces) {
-  const LayoutCase& c = GetParam();
-  const host::EditOutcome outcome = Edit(c.ActionId, {}, [&](HWND dialog) {
+std::vector<std::wstring> ItemsOf(HWND list) {
+  std::vector<std::wstring> items;
+  const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(static_cast<size_t>(SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.push_back(item);
+  }
+  return items;
+}
+
+// The screen's DPI as the plug-in reads it.
+int ScreenDpi = 96;
+
+int WINAPI DeviceCapsAtScreenDpi(HDC dc, int index) {
+  return index == LOGPIXELSX || index == LOGPIXELSY ? ScreenDpi : GetDeviceCaps(dc, index);
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << "editor " << c.ActionId; }
+
+class EditorLayoutTest : public EditorTest, public testing::WithParamInterface<std::tuple<LayoutCase, int>> {};
+
+TEST_P(EditorLayoutTest, ShowsItsControlsInOrderAtTheirPlacesScaledToTheScreensDpi) {
+  const auto& [c, dpi] = GetParam();
+  ScreenDpi = dpi;
+  const ImportHook dpiHook(plugin_->Handle(), "gdi32.dll", "GetDeviceCaps",
+                           reinterpret_cast<const void*>(&DeviceCapsAtScreenDpi));
+  ASSERT_TRUE(dpiHook.Installed());
+  const auto scaled = [dpi = dpi](int units) { return MulDiv(units, dpi, 96); };
+  const host::EditOutcome outcome = Edit(c.ActionId, c.Params, [&](HWND dialog) {
     RECT client{};
     GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, c.ClientWidth);
-    EXPECT_EQ(client.bottom, c.ClientHeight);
+    EXPECT_EQ(client.right, scaled(c.ClientWidth));
+    EXPECT_EQ(client.bottom, scaled(c.ClientHeight));
     RECT frame{};
     GetWindowRect(dialog, &frame);
-    EXPECT_EQ(frame.left, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2) << "centred";
-    EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
+    EXPECT_EQ(frame.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2)) << "centred";
+    EXPECT_EQ(frame.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2));
     EXPECT_EQ(GetWindowLongW(dialog, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
     EXPECT_NE(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU, 0);
+    int childCount = 0;
+    bool belowALabel = false;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      ++childCount;
+      EXPECT_GE(IndexOf(child), 0) << "no control carries IDOK or IDCANCEL, which Enter and Esc report";
+      const bool label = ClassOf(child) == kLabel;
+      EXPECT_TRUE(label || !belowALabel) << "control " << IndexOf(child) << " lies under a label that may cover it";
+      belowALabel |= label;
+    }
+    EXPECT_EQ(childCount, static_cast<int>(c.Controls.size())) << "no further control";
     for (size_t i = 0; i < c.Controls.size(); ++i) {
       const ControlRow& row = c.Controls[i];
       HWND control = ControlAt(dialog, static_cast<int>(i));
       ASSERT_NE(control, nullptr) << "control " << i;
-      wchar_t className[32] = {};
-      GetClassNameW(control, className, 32);
-      EXPECT_STREQ(className, row.ClassName) << "control " << i;
+      EXPECT_EQ(ClassOf(control), row.ClassName) << "control " << i;
       if (row.Caption != nullptr) {
         EXPECT_EQ(TextOf(control), row.Caption) << "control " << i;
       }
+      if (std::wstring(row.ClassName) == kCombo) {
+        EXPECT_EQ(ItemsOf(control), row.Items) << "control " << i;
+      }
       const RECT rect = ClientRectOf(control);
-      EXPECT_EQ(rect.left, row.X) << "control " << i;
-      EXPECT_EQ(rect.top, row.Y) << "control " << i;
-      EXPECT_EQ(rect.right - rect.left, row.Width) << "control " << i;
+      EXPECT_EQ(rect.left, scaled(row.X)) << "control " << i;
+      EXPECT_EQ(rect.top, scaled(row.Y)) << "control " << i;
+      EXPECT_EQ(rect.right - rect.left, scaled(row.Width)) << "control " << i;
       if (std::wstring(row.ClassName) != kCombo) {  // a list's height is its selection field's
-        EXPECT_EQ(rect.bottom - rect.top, row.Height) << "control " << i;
+        EXPECT_EQ(rect.bottom - rect.top, scaled(row.Height)) << "control " << i;
       }
     }
-    EXPECT_EQ(ControlAt(dialog, static_cast<int>(c.Controls.size())), nullptr) << "no further control";
-    SaveWindowPng(dialog, ScreenshotFolder() + c.Screenshot);
+    if (dpi == 96) SaveWindowPng(dialog, ScreenshotFolder() + c.Screenshot);
     Click(ControlAt(dialog, c.CancelIndex));
   });
   EXPECT_EQ(outcome.Result, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, EditorLayoutTest,
-    testing::Values(
-        LayoutCase{
-            1,
-            520,
-            310,
-            {{kLabel, L"Target:", 12, 14, 70, 20},    {kEdit, nullptr, 90, 10, 320, 22},
-             {kButton, L"Pick...", 420, 10, 85, 22},  {kButton, L"Use current position as start", 90, 45, 240, 20},
-             {kLabel, L"FromXY:", 12, 74, 70, 20},    {kEdit, nullptr, 90, 70, 150, 22},
-             {kLabel, L"ToXY:", 12, 104, 70, 20},     {kEdit, nullptr, 90, 100, 150, 22},
-             {kLabel, L"Duration:", 12, 134, 80, 20}, {kEdit, nullptr, 90, 130, 150, 22},
-             {kLabel, L"ms", 245, 134, 60, 20},       {kLabel, L"Easing:", 12, 164, 70, 20},
-             {kCombo, nullptr, 90, 160, 150, 22},     {kLabel, L"Path:", 12, 194, 70, 20},
-             {kCombo, nullptr, 90, 190, 150, 22},     {kLabel, L"PathData:", 260, 194, 90, 20},
-             {kEdit, nullptr, 340, 190, 165, 22},     {kLabel, L"FPS:", 12, 224, 70, 20},
-             {kEdit, nullptr, 90, 220, 150, 22},      {kLabel, L"CoordMode:", 260, 224, 90, 20},
-             {kCombo, nullptr, 340, 220, 165, 22},    {kButton, L"OK", 320, 262, 90, 28},
-             {kButton, L"Cancel", 415, 262, 90, 28}},
-            22,
-            L"animate-editor.png"},
-        LayoutCase{2,
-                   420,
-                   140,
-                   {{kLabel, L"Target:", 12, 14, 70, 20},
-                    {kEdit, nullptr, 90, 10, 250, 22},
-                    {kButton, L"Pick", 350, 10, 55, 22},
-                    {kButton, L"Jump to end position", 90, 45, 220, 20},
-                    {kButton, L"OK", 230, 85, 80, 26},
-                    {kButton, L"Cancel", 315, 85, 80, 26}},
-                   5,
-                   L"stop-editor.png"},
-        LayoutCase{3,
-                   460,
-                   370,
-                   {{kLabel, L"Target:", 12, 14, 80, 20},
-                    {kEdit, nullptr, 110, 10, 240, 22},
-                    {kButton, L"Pick...", 360, 10, 85, 22},
-                    {kLabel, L"Delay:", 12, 48, 80, 20},
-                    {kEdit, nullptr, 110, 44, 100, 22},
-                    {kLabel, L"ms", 215, 48, 30, 20},
-                    {kLabel, L"Loops:", 12, 82, 80, 20},
-                    {kEdit, nullptr, 110, 78, 100, 22},
-                    {kLabel, L"(-1=infinite, 0=once, N=N times)", 215, 82, 220, 20},
-                    {kButton, L"PingPong (reverse each loop)", 110, 112, 250, 20},
-                    {kLabel, L"OnComplete:", 12, 146, 80, 20},
-                    {kEdit, nullptr, 110, 142, 240, 22},
-                    {kLabel, L"(sub name)", 355, 146, 90, 20},
-                    {kLabel, L"Opacity:", 12, 180, 80, 20},
-                    {kEdit, nullptr, 110, 176, 150, 22},
-                    {kLabel, L"(from,to  e.g. 0,255)", 265, 180, 180, 20},
-                    {kLabel, L"Scale:", 12, 214, 80, 20},
-                    {kEdit, nullptr, 110, 210, 150, 22},
-                    {kLabel, L"(from,to  e.g. 0.5,1.0)", 265, 214, 180, 20},
-                    {kLabel, L"Rotation:", 12, 248, 80, 20},
-                    {kEdit, nullptr, 110, 244, 150, 22},
-                    {kLabel, L"(from,to deg e.g. 0,360)", 265, 248, 180, 20},
-                    {kButton, L"OK", 260, 284, 90, 28},
-                    {kButton, L"Cancel", 355, 284, 90, 28}},
-                   23,
-                   L"effects-editor.png"}));
+const LayoutCase kLayouts[] = {
+    {1,
+     520,
+     310,
+     {{kLabel, L"Target:", 12, 14, 70, 20},
+      {kEdit, nullptr, 90, 10, 320, 22},
+      {kButton, L"Pick...", 420, 10, 85, 22},
+      {kButton, L"Use current position as start", 90, 45, 240, 20},
+      {kLabel, L"FromXY:", 12, 74, 70, 20},
+      {kEdit, nullptr, 90, 70, 150, 22},
+      {kLabel, L"ToXY:", 12, 104, 70, 20},
+      {kEdit, nullptr, 90, 100, 150, 22},
+      {kLabel, L"Duration:", 12, 134, 80, 20},
+      {kEdit, nullptr, 90, 130, 150, 22},
+      {kLabel, L"ms", 245, 134, 60, 20},
+      {kLabel, L"Easing:", 12, 164, 70, 20},
+      {kCombo, nullptr, 90, 160, 150, 22, {L"Linear", L"EaseIn", L"EaseOut", L"EaseInOut"}},
+      {kLabel, L"Path:", 12, 194, 70, 20},
+      {kCombo, nullptr, 90, 190, 150, 22, {L"Line", L"QuadBezier", L"CubicBezier"}},
+      {kLabel, L"PathData:", 260, 194, 90, 20},
+      {kEdit, nullptr, 340, 190, 165, 22},
+      {kLabel, L"FPS:", 12, 224, 70, 20},
+      {kEdit, nullptr, 90, 220, 150, 22},
+      {kLabel, L"CoordMode:", 260, 224, 90, 20},
+      {kCombo, nullptr, 340, 220, 165, 22, {L"ParentClient", L"Screen"}},
+      {kButton, L"OK", 320, 262, 90, 28},
+      {kButton, L"Cancel", 415, 262, 90, 28}},
+     22,
+     {"Button1", "", "300,200", "1000", "EaseOut", "QuadBezier", "150,40", "60", "ParentClient"},
+     L"animate-editor.png"},
+    {2,
+     420,
+     140,
+     {{kLabel, L"Target:", 12, 14, 70, 20},
+      {kEdit, nullptr, 90, 10, 250, 22},
+      {kButton, L"Pick", 350, 10, 55, 22},
+      {kButton, L"Jump to end position", 90, 45, 220, 20},
+      {kButton, L"OK", 230, 85, 80, 26},
+      {kButton, L"Cancel", 315, 85, 80, 26}},
+     5,
+     {"Button1", "1"},
+     L"stop-editor.png"},
+    {3,
+     460,
+     370,
+     {{kLabel, L"Target:", 12, 14, 80, 20},
+      {kEdit, nullptr, 110, 10, 240, 22},
+      {kButton, L"Pick...", 360, 10, 85, 22},
+      {kLabel, L"Delay:", 12, 48, 80, 20},
+      {kEdit, nullptr, 110, 44, 100, 22},
+      {kLabel, L"ms", 215, 48, 30, 20},
+      {kLabel, L"Loops:", 12, 82, 80, 20},
+      {kEdit, nullptr, 110, 78, 100, 22},
+      {kLabel, L"(-1=infinite, 0=once, N=N times)", 215, 82, 220, 20},
+      {kButton, L"PingPong (reverse each loop)", 110, 112, 250, 20},
+      {kLabel, L"OnComplete:", 12, 146, 80, 20},
+      {kEdit, nullptr, 110, 142, 240, 22},
+      {kLabel, L"(sub name)", 355, 146, 90, 20},
+      {kLabel, L"Opacity:", 12, 180, 80, 20},
+      {kEdit, nullptr, 110, 176, 150, 22},
+      {kLabel, L"(from,to  e.g. 0,255)", 265, 180, 180, 20},
+      {kLabel, L"Scale:", 12, 214, 80, 20},
+      {kEdit, nullptr, 110, 210, 150, 22},
+      {kLabel, L"(from,to  e.g. 0.5,1.0)", 265, 214, 180, 20},
+      {kLabel, L"Rotation:", 12, 248, 80, 20},
+      {kEdit, nullptr, 110, 244, 150, 22},
+      {kLabel, L"(from,to deg e.g. 0,360)", 265, 248, 180, 20},
+      {kButton, L"OK", 260, 284, 90, 28},
+      {kButton, L"Cancel", 355, 284, 90, 28}},
+     23,
+     {"Button1", "250", "-1", "1", "Bounced", "0,255", "0.5,1.0", "0,360"},
+     L"effects-editor.png"}};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EditorLayoutTest,
+                         testing::Combine(testing::ValuesIn(kLayouts), testing::Values(96, 144)));
+
+// The keyboard goes to the active window, which a window shown by another
+// test process takes away: CTest runs these tests alone.
+class EditorKeyboardTest : public EditorTest {};
+
+// The controls that take input, in table order, for these parameters.
+struct TabCase {
+  int ActionId;
+  std::vector<std::string> Params;
+  std::vector<int> TabStops;
+};
+
+TEST_F(EditorKeyboardTest, FocusStartsOnTheFirstInputAndTabWalksTheEnabledInputsInTableOrder) {
+  const TabCase cases[] = {
+      {1, {}, {1, 2, 3, kTo, 9, kEasing, kPath, kFps, kCoordMode, kOk, kCancel}},  // FromXY and PathData disabled
+      {1,
+       {"B", "1,2", "", "", "", "QuadBezier"},
+       {1, 2, 3, kFrom, kTo, 9, kEasing, kPath, kPathData, kFps, kCoordMode, kOk, kCancel}},
+      {2, {}, {1, 2, 3, 4, 5}},
+      {3, {}, {1, 2, 4, 7, 9, 11, 14, 17, 20, 22, 23}},
+  };
+  for (const TabCase& c : cases) {
+    // Tab once round and on to the first again, then Shift+Tab back round.
+    std::vector<int> focused;
+    std::vector<std::function<void(HWND)>> steps;
+    for (size_t i = 0; i < 2 * c.TabStops.size(); ++i)
+      steps.push_back([&focused, shift = i >= c.TabStops.size()](HWND dialog) {
+        Activate(dialog);
+        focused.push_back(IndexOf(GetFocus()));
+        PressKey(VK_TAB, shift);
+      });
+    steps.push_back([&](HWND dialog) {
+      Activate(dialog);
+      focused.push_back(IndexOf(GetFocus()));
+      RequestClose(dialog);
+    });
+    EXPECT_TRUE(
+        WithDialogSteps(EditorOf(c.ActionId).Title, steps, [&] { host::EditAction(Plugin(), c.ActionId, c.Params); }));
+    std::vector<int> expected = c.TabStops;
+    expected.push_back(c.TabStops.front());
+    expected.insert(expected.end(), c.TabStops.rbegin(), c.TabStops.rend());
+    EXPECT_EQ(focused, expected) << "editor " << c.ActionId;
+  }
+}
+
+TEST_F(EditorKeyboardTest, EnterConfirmsLikeOkAndEscWritesNothing) {
+  const struct {
+    int ActionId;
+    int Field;
+    size_t Param;
+  } cases[] = {{1, kTo, 2}, {2, kTarget, 0}, {3, 11, 4}};
+  for (const auto& c : cases) {
+    for (UINT key : {VK_RETURN, VK_ESCAPE}) {
+      const host::EditOutcome outcome = Edit(c.ActionId, {"B", "1"}, [&](HWND dialog) {
+        Activate(dialog);
+        SetFocus(ControlAt(dialog, c.Field));
+        Type(ControlAt(dialog, c.Field), L"typed");
+        PressKey(key);
+      });
+      if (key == VK_RETURN) {
+        EXPECT_EQ(outcome.Result, 1) << "editor " << c.ActionId;
+        EXPECT_EQ(outcome.Texts[c.Param], "typed") << "editor " << c.ActionId;
+        EXPECT_EQ(outcome.Written, std::vector<bool>(outcome.Written.size(), true)) << "editor " << c.ActionId;
+      } else {
+        EXPECT_EQ(outcome.Result, 0) << "editor " << c.ActionId;
+        EXPECT_EQ(outcome.Written, std::vector<bool>(outcome.Written.size(), false)) << "editor " << c.ActionId;
+      }
+    }
+  }
+}
+
+TEST_F(EditorKeyboardTest, EnterPressesTheButtonThatTabReached) {
+  const auto backToCancel = [](HWND dialog) {
+    Activate(dialog);
+    PressKey(VK_TAB, true);  // from the first control back round to Cancel
+  };
+  const auto enter = [](HWND dialog) {
+    Activate(dialog);
+    EXPECT_EQ(GetFocus(), ControlAt(dialog, kCancel));
+    PressKey(VK_RETURN);
+  };
+  const std::vector<std::function<void(HWND)>> steps = {backToCancel, enter};
+  host::EditOutcome outcome;
+  EXPECT_TRUE(WithDialogSteps(EditorOf(1).Title, steps, [&] { outcome = host::EditAction(Plugin(), 1, {"B"}); }));
+  EXPECT_EQ(outcome.Result, 0);
+  EXPECT_EQ(outcome.Written, std::vector<bool>(9, false));
+}
+
+// The file of the module whose code handles the window's class.
+std::wstring ClassProcedureModule(HWND window) {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(GetClassLongPtrW(window, GCLP_WNDPROC)), &module);
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(module, path, MAX_PATH);
+  std::wstring lower(path);
+  std::transform(lower.begin(), lower.end(), lower.begin(), towlower);
+  return lower;
+}
+
+TEST_F(EditorTest, ControlsAreVersionSixCommonControlsWhileTheHostKeepsItsOwn) {
+  for (int actionId : {1, 2, 3}) {
+    Edit(actionId, {}, [&](HWND dialog) {
+      for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+        const std::wstring module = ClassProcedureModule(control);
+        EXPECT_NE(module.find(L"\\winsxs\\"), std::wstring::npos) << module;
+        EXPECT_NE(module.find(L"common-controls"), std::wstring::npos) << module;
+        EXPECT_NE(module.find(L"\\comctl32.dll"), std::wstring::npos) << module;
+      }
+      // Code of the host that the dialog's loop runs is outside the plug-in's context.
+      const UniqueWindow hostButton(
+          CreateWindowExW(0, L"Button", L"", WS_CHILD, 0, 0, 10, 10, Stage(), nullptr, nullptr, nullptr));
+      EXPECT_NE(ClassProcedureModule(hostButton.get()).find(L"\\user32.dll"), std::wstring::npos);
+      RequestClose(dialog);
+    });
+  }
+}
 
 TEST_F(EditorTest, MotionEditorFillsDefaultsOnlyForEmptyTexts) {
   const host::EditOutcome outcome = Edit(1, {}, [](HWND dialog) {

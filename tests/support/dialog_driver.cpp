@@ -9,15 +9,21 @@
 
 namespace {
 
-// A dialog that a test drives: found by its title, its steps run once from a
-// thread timer of its modal loop. The timer goes on until the loop returns:
-// a fault inside the steps, which the dispatcher swallows, must still end
-// the dialog.
+constexpr int kFirstControlId = 100;
+constexpr ULONGLONG kLeftOpenMs = 5000;
+
+// A dialog that a test drives: found by its title, its steps run one per
+// tick of a thread timer of its modal loop. The timer goes on until the loop
+// returns: a fault inside the steps, which the dispatcher swallows, must
+// still end the dialog.
 struct DialogWatch {
   std::wstring Title;
-  std::function<void(HWND)> Steps;
+  std::vector<std::function<void(HWND)>> Steps;
   UINT_PTR Timer = 0;
   HWND Dialog = nullptr;  // found, and its steps started
+  size_t Ran = 0;
+  bool InStep = false;       // a step's own dialog loop delivers this timer too
+  ULONGLONG LastStepAt = 0;  // GetTickCount64: tests may steer GetTickCount
 };
 // Dialogs that steps open inside another dialog's loop are watched too.
 std::vector<DialogWatch*> Watches;
@@ -55,36 +61,65 @@ bool EndedOnFault(const DialogWatch& watch) {
   return true;
 }
 
+// Steps that should have closed the dialog (with a key, say) and did not.
+void EndIfLeftOpen(const DialogWatch& watch) {
+  if (!IsWindow(watch.Dialog) || GetTickCount64() - watch.LastStepAt < kLeftOpenMs) return;
+  ADD_FAILURE() << "dialog \"" << std::string(watch.Title.begin(), watch.Title.end())
+                << "\" stayed open after its last step";
+  EndDialog(watch);
+}
+
+void RunNextStep(DialogWatch& watch) {
+  const int failuresBefore = FailuresSoFar();
+  watch.InStep = true;
+  watch.Steps[watch.Ran++](watch.Dialog);
+  watch.InStep = false;
+  watch.LastStepAt = GetTickCount64();
+  // A failed assertion returned from the steps before they closed the dialog.
+  if (!EndedOnFault(watch) && FailuresSoFar() > failuresBefore) EndDialog(watch);
+}
+
 void CALLBACK WatchDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   DialogWatch* watch = WatchOf(timer);
   if (watch == nullptr) return;
-  if (watch->Dialog != nullptr) {
-    EndedOnFault(*watch);
-    return;
-  }
-  HWND dialog = FindThreadWindow(nullptr, watch->Title.c_str());
-  if (dialog == nullptr) return;
-  watch->Dialog = dialog;
-  const int failuresBefore = FailuresSoFar();
-  watch->Steps(dialog);
-  // A failed assertion returned from the steps before they closed the dialog.
-  if (!EndedOnFault(*watch) && FailuresSoFar() > failuresBefore) EndDialog(*watch);
+  if (watch->Dialog == nullptr) watch->Dialog = FindThreadWindow(nullptr, watch->Title.c_str());
+  if (watch->Dialog == nullptr) return;
+  if (EndedOnFault(*watch) || watch->InStep) return;
+  if (watch->Ran < watch->Steps.size())
+    RunNextStep(*watch);
+  else
+    EndIfLeftOpen(*watch);
+}
+
+void HoldShift(bool held) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = keys[VK_LSHIFT] = held ? 0x80 : 0;
+  SetKeyboardState(keys);
 }
 
 }  // namespace
 
 bool WithDialog(const std::wstring& title, const std::function<void(HWND dialog)>& steps,
                 const std::function<void()>& open) {
+  return WithDialogSteps(title, {steps}, open);
+}
+
+bool WithDialogSteps(const std::wstring& title, const std::vector<std::function<void(HWND dialog)>>& steps,
+                     const std::function<void()>& open) {
   DialogWatch watch{title, steps};
   watch.Timer = SetTimer(nullptr, 0, 10, WatchDialog);
   Watches.push_back(&watch);
   open();
   KillTimer(nullptr, watch.Timer);
   Watches.erase(std::find(Watches.begin(), Watches.end(), &watch));
-  return watch.Dialog != nullptr;
+  HoldShift(false);
+  return watch.Ran == steps.size();
 }
 
-HWND ControlAt(HWND dialog, int index) { return GetDlgItem(dialog, index + 1); }
+HWND ControlAt(HWND dialog, int index) { return GetDlgItem(dialog, kFirstControlId + index); }
+
+int IndexOf(HWND control) { return control == nullptr ? -1 : GetDlgCtrlID(control) - kFirstControlId; }
 
 std::wstring SelectedItem(HWND list) {
   const LRESULT item = SendMessageW(list, CB_GETCURSEL, 0, 0);
@@ -116,3 +151,10 @@ void Choose(HWND list, const std::wstring& item) {
 }
 
 void RequestClose(HWND dialog) { SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void Activate(HWND dialog) { SetForegroundWindow(dialog); }
+
+void PressKey(UINT key, bool shift) {
+  HoldShift(shift);
+  PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+}

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/thread_windows.h"
 
@@ -17,9 +18,19 @@
 // of leaving the test to its time limit.
 bool WithDialog(const std::wstring& title, const std::function<void(HWND dialog)>& steps,
                 const std::function<void()>& open);
+// Runs the steps one per timer message of that modal loop, so that the keys
+// a step presses have been handled by the loop when the next step runs.
+// Returns whether every step ran. A dialog still open a few seconds after
+// its last step fails the test and is ended: a key that should have closed
+// it did not.
+bool WithDialogSteps(const std::wstring& title, const std::vector<std::function<void(HWND dialog)>>& steps,
+                     const std::function<void()>& open);
 
-// The dialog's controls by their position in the layout (0 is the first).
+// The dialog's controls by their position in the layout (0 is the first):
+// the editors number their controls from 100, clear of IDOK and IDCANCEL.
 HWND ControlAt(HWND dialog, int index);
+// The position of a control in the layout, -1 for none.
+int IndexOf(HWND control);
 // A list's selected item, empty when none is selected.
 std::wstring SelectedItem(HWND list);
 bool IsBoxChecked(HWND box);
@@ -33,3 +44,9 @@ void Type(HWND field, const std::wstring& text);
 void Choose(HWND list, const std::wstring& item);
 // The close box.
 void RequestClose(HWND dialog);
+// Activates the dialog, as a user's click on it does: it may have opened
+// while another process's window was in front.
+void Activate(HWND dialog);
+// Presses a key on the control that has the focus, as the keyboard does; Shift
+// is held with `shift` until the next key or the end of the dialog's steps.
+void PressKey(UINT key, bool shift = false);
