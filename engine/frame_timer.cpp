@@ -87,6 +87,8 @@ int DestroyFrameTimer() {
   return 0;
 }
 
+void UnregisterTimerClass() { UnregisterClassW(FrameTimer.TimerClassName, FrameTimer.ModuleInstance); }
+
 LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:

@@ -34,6 +34,8 @@ HWND StartFrameTimer(int fps);
 int StopFrameTimerIfIdle();
 // Stops the timer as above and destroys the window.
 int DestroyFrameTimer();
+// At unloading: a DLL's window classes outlive it unless it unregisters them.
+void UnregisterTimerClass();
 LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace zel

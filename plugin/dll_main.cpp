@@ -3,13 +3,16 @@
 
 #include "plugin/lifecycle.h"
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       zel::AttachPlugIn(instance);
       break;
     case DLL_PROCESS_DETACH:
-      zel::DetachPlugIn();
+      // Null when the host unloads the plug-in. Otherwise the process is
+      // ending: other threads are gone and the loader lock is held, so touch
+      // no window and free nothing; the system reclaims it all.
+      if (reserved == nullptr) zel::DetachPlugIn();
       break;
     default:
       break;

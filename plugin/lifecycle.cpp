@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <iterator>
 
+#include "editors/common_controls.h"
+#include "editors/dialog.h"
 #include "engine/frame_timer.h"
 #include "engine/registry.h"
 #include "plugin/exports.h"
 #include "plugin/host_texts.h"
 #include "zelmora_version.h"
+
+#ifdef __GLIBCXX__
+namespace __gnu_cxx {
+void __freeres();  // libstdc++'s own; its headers do not declare it
+}
+#endif
 
 namespace zel {
 namespace {
@@ -48,6 +56,15 @@ void FreeOwnedTexts() {
   for (char*& text : ActionTexts) FreeOwnedText(text);
 }
 
+// The C++ runtime linked into the module (libstdc++) allocates an emergency
+// pool for exceptions when the module loads and never frees it: without
+// this, every unload would leave some 70 KB behind in the host's heap.
+void FreeRuntimePool() {
+#ifdef __GLIBCXX__
+  __gnu_cxx::__freeres();
+#endif
+}
+
 }  // namespace
 
 void AttachPlugIn(HINSTANCE moduleInstance) {
@@ -59,6 +76,10 @@ void AttachPlugIn(HINSTANCE moduleInstance) {
 void DetachPlugIn() {
   ShutdownPlugIn();
   FreeOwnedTexts();
+  UnregisterTimerClass();
+  UnregisterDialogClass();
+  ReleaseCommonControls();
+  FreeRuntimePool();
 }
 
 void ShutdownPlugIn() {

@@ -3,13 +3,21 @@
 // unloaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/window_calls.h"
 #include "host/reference_host.h"
+#include "tests/editor_fixture.h"
 #include "tests/plugin_fixture.h"
 #include "tests/support/block_watch.h"
+#include "tests/support/import_hook.h"
+#include "tests/support/resource_watch.h"
+#include "tests/support/test_windows.h"
 
 namespace {
 
@@ -113,6 +121,122 @@ TEST_F(UnloadTest, UnloadingWhileAnimationsRunDestroysTheTimerWindowAndNothingMo
   PumpMessagesFor(200);
   EXPECT_TRUE(EventsOf(first).empty());
   EXPECT_TRUE(EventsOf(second).empty());
+}
+
+constexpr wchar_t kTimerClass[] = L"ZelmoraZozarevoHostClass";
+constexpr wchar_t kEditorClass[] = L"ZelmoraZozarevoEditor";
+
+bool ClassRegistered(HINSTANCE instance, const wchar_t* name) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  return GetClassInfoExW(instance, name, &windowClass) != FALSE;
+}
+
+bool Received(HWND window, UINT message) {
+  const std::vector<WindowEvent>& events = EventsOf(window);
+  return std::any_of(events.begin(), events.end(), [&](const WindowEvent& e) { return e.Message == message; });
+}
+
+// How much the memory in use in the process's heaps grows over the last 45
+// of 50 cycles.
+SIZE_T HeapGrowthOverFiftyCycles(const std::function<void(int cycle)>& cycle) {
+  SIZE_T afterWarmUp = 0;
+  for (int i = 0; i < 50; ++i) {
+    cycle(i);
+    if (i == 4) afterWarmUp = HeapBytesInUse();
+  }
+  return HeapBytesInUse() - std::min(afterWarmUp, HeapBytesInUse());
+}
+
+// A host that loads the plug-in, runs an endless ping-pong with every effect,
+// opens an editor, and unloads the plug-in while the animation still runs.
+TEST(PlugInReloadTest, FiftyCyclesOfLoadAnimateUnloadLeaveNoWindowClassOrMemoryBehind) {
+  host::ResetHost();
+  const UniqueWindow object = CreateRecordingChild(Stage(), 0, 0, 40, 40);
+  const int windowsBefore = CountThreadWindows();
+  const SIZE_T growth = HeapGrowthOverFiftyCycles([&](int cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    host::ResetHost();  // its logs grow with every registration
+    host::Host().Objects["Box"] = object.get();
+    host::PluginModule plugin(host::PluginPathBesideProgram());
+    ASSERT_EQ(plugin.Error(), "");
+    const HINSTANCE instance = plugin.Handle();
+    host::ConnectPlugin(plugin.Exports());
+    EventsOf(object.get()).clear();
+    host::RunAction(plugin.Exports(), 1, {"Box", "0,0", "100,0", "40"});
+    host::RunAction(plugin.Exports(), 3, {"Box", "0", "-1", "1", "", "0,255", "1,1.5", "0,90"});
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] {
+          return PositionsOf(object.get()).size() >= 3 && Received(object.get(), zel::WM_ANIM_OPACITY) &&
+                 Received(object.get(), zel::WM_ANIM_ROTATION);
+        },
+        5000))
+        << "moves, fades and turns";
+    EditWithSteps(plugin.Exports(), 2, {"Box"}, RequestClose);
+    EXPECT_TRUE(ClassRegistered(instance, kTimerClass));
+    EXPECT_TRUE(ClassRegistered(instance, kEditorClass));
+
+    plugin.Unload();
+    EXPECT_EQ(FindThreadWindow(kTimerClass, nullptr), nullptr);
+    EXPECT_FALSE(ClassRegistered(instance, kTimerClass));
+    EXPECT_FALSE(ClassRegistered(instance, kEditorClass));
+    EXPECT_EQ(CountThreadWindows(), windowsBefore);
+  });
+  std::printf("heap memory in use grew by %zu bytes over 45 cycles\n", static_cast<size_t>(growth));
+  EXPECT_LE(growth, kHeapMemorySlack);
+}
+
+// Reports on stderr every call the plug-in makes after the marker: at process
+// exit it must touch no window and free nothing.
+void Report(const char* text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+BOOL WINAPI ReportDestroyWindow(HWND) {
+  Report(" DestroyWindow");
+  return TRUE;
+}
+BOOL WINAPI ReportKillTimer(HWND, UINT_PTR) {
+  Report(" KillTimer");
+  return TRUE;
+}
+BOOL WINAPI ReportUnregisterClass(LPCWSTR, HINSTANCE) {
+  Report(" UnregisterClassW");
+  return TRUE;
+}
+HGLOBAL WINAPI ReportGlobalFree(HGLOBAL) {
+  Report(" GlobalFree");
+  return nullptr;
+}
+void WINAPI ReportReleaseActCtx(HANDLE) { Report(" ReleaseActCtx"); }
+
+template <typename Function>
+const void* Hook(Function* function) {
+  return reinterpret_cast<const void*>(function);
+}
+
+[[noreturn]] void EndTheProcessWhileAnimating() {
+  host::ResetHost();
+  host::Host().Objects["Box"] = CreateRecordingChild(Stage(), 0, 0, 40, 40).release();
+  auto* plugin = new host::PluginModule(host::PluginPathBesideProgram());
+  host::ConnectPlugin(plugin->Exports());
+  host::RunAction(plugin->Exports(), 1, {"Box", "0,0", "100,0", "40"});
+  host::RunAction(plugin->Exports(), 3, {"Box", "0", "-1", "1"});
+  EditWithSteps(plugin->Exports(), 2, {"Box"}, RequestClose);  // makes the editors' activation context
+  const HMODULE module = plugin->Handle();
+  const ImportHook* hooks[] = {new ImportHook(module, "user32.dll", "DestroyWindow", Hook(&ReportDestroyWindow)),
+                               new ImportHook(module, "user32.dll", "KillTimer", Hook(&ReportKillTimer)),
+                               new ImportHook(module, "user32.dll", "UnregisterClassW", Hook(&ReportUnregisterClass)),
+                               new ImportHook(module, "kernel32.dll", "GlobalFree", Hook(&ReportGlobalFree)),
+                               new ImportHook(module, "kernel32.dll", "ReleaseActCtx", Hook(&ReportReleaseActCtx))};
+  for (const ImportHook* hook : hooks)
+    if (!hook->Installed()) Report("a hook is missing ");
+  Report("exiting:");
+  ExitProcess(0);
+}
+
+TEST(PlugInExitTest, ProcessExitTouchesNoWindowAndFreesNothing) {
+  EXPECT_EXIT(EndTheProcessWhileAnimating(), testing::ExitedWithCode(0), "^exiting:$");
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ const void* Hook(Function* function) {
   return reinterpret_cast<const void*>(function);
 }
 
+}  // namespace
+
 SIZE_T HeapBytesInUse() {
   std::vector<HANDLE> heaps(64);
   heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
@@ -79,8 +81,6 @@ SIZE_T HeapBytesInUse() {
   }
   return inUse;
 }
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& out, const ResourceCounts& counts) {
   return out << counts.HeapBytes << " heap bytes in use, " << counts.PrivateBytes << " private bytes, "

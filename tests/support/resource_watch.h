@@ -22,6 +22,9 @@ struct ResourceCounts {
 };
 std::ostream& operator<<(std::ostream& out, const ResourceCounts& counts);
 
+// The bytes in blocks in use, in all the process's heaps.
+SIZE_T HeapBytesInUse();
+
 class ResourceWatch {
  public:
   // The host is the program itself.
