@@ -58,7 +58,7 @@ void FreeOwnedTexts() {
 
 // The C++ runtime linked into the module (libstdc++) allocates an emergency
 // pool for exceptions when the module loads and never frees it: without
-// this, every unload would leave some 70 KB behind in the host's heap.
+// this, every unload would leave about 75 KB behind in the host's heap.
 void FreeRuntimePool() {
 #ifdef __GLIBCXX__
   __gnu_cxx::__freeres();
