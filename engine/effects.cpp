@@ -54,7 +54,7 @@ int ApplyEffects(std::wstring_view target, int32_t delay, int32_t loops, int32_t
   if (r == nullptr) return 0;
 
   int32_t opacityFrom, opacityTo;
-  if (ParseBytePair(opacity, opacityFrom, opacityTo)) {
+  if (ParseIntPair(opacity, opacityFrom, opacityTo)) {
     r->OpacityOn = 1;
     r->OpacityFrom = std::clamp(opacityFrom, 0, 255);
     r->OpacityTo = std::clamp(opacityTo, 0, 255);

@@ -39,8 +39,6 @@ bool ParsePair(std::wstring_view text, Number (*convert)(std::wstring_view), Num
 
 bool ParseIntPair(std::wstring_view text, int32_t& x, int32_t& y) { return ParsePair(text, TextToInt, x, y); }
 
-bool ParseBytePair(std::wstring_view text, int32_t& from, int32_t& to) { return ParsePair(text, TextToInt, from, to); }
-
 bool ParseFloatPair(std::wstring_view text, float& from, float& to) { return ParsePair(text, TextToFloat, from, to); }
 
 bool ParsePathData(std::wstring_view text, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {

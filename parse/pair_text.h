@@ -8,10 +8,9 @@
 
 namespace zel {
 
-// "x,y" with spaces allowed around the numbers and the comma.
+// "x,y" with spaces allowed around the numbers and the comma; no clamping
+// (opacity pairs are clamped to 0..255 by their caller).
 bool ParseIntPair(std::wstring_view text, int32_t& x, int32_t& y);
-// Like ParseIntPair; the caller clamps the values to 0..255.
-bool ParseBytePair(std::wstring_view text, int32_t& from, int32_t& to);
 bool ParseFloatPair(std::wstring_view text, float& from, float& to);
 // Exactly four integers separated by three commas.
 bool ParsePathData(std::wstring_view text, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);

@@ -203,8 +203,9 @@ TEST(PairText, ParseIntPairReadsTwoIntegers) {
                            kUnsetInt);
 }
 
-TEST(PairText, ParseBytePairLeavesClampingToTheCaller) {
-  CheckPairParser<int32_t>(ParseBytePair, {{L"0,300", 0, 300}, {L"-20,255", -20, 255}, {L" 128 ,64", 128, 64}},
+// Opacity pairs too: the effects clamp them to 0..255.
+TEST(PairText, ParseIntPairLeavesClampingToTheCaller) {
+  CheckPairParser<int32_t>(ParseIntPair, {{L"0,300", 0, 300}, {L"-20,255", -20, 255}, {L" 128 ,64", 128, 64}},
                            kUnsetInt);
 }
 
