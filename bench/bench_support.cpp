@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <iterator>
 
-#include "engine/window_calls.h"
+#include "zelmora/host_contract.h"
 
 namespace bench {
 namespace {
@@ -19,7 +19,7 @@ BoxListener Listener = nullptr;
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Listener != nullptr) Listener(window, message, wParam, lParam);
   // Windows that show the effects answer these; the others ignore them.
-  if (message == zel::WM_ANIM_OPACITY || message == zel::WM_ANIM_ROTATION) return 0;
+  if (message == WM_ANIM_OPACITY || message == WM_ANIM_ROTATION) return 0;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -15,9 +15,9 @@
 #include "bench/bench_support.h"
 #include "bench/sections.h"
 #include "engine/frame_tick.h"
-#include "engine/motion_codes.h"
 #include "engine/motion_start.h"
 #include "engine/registry.h"
+#include "parse/name_text.h"
 #include "plugin/lifecycle.h"
 #include "tests/support/fake_clock.h"
 

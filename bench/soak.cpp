@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/window_calls.h"
 #include "host/reference_host.h"
 #include "tests/support/block_watch.h"
 #include "tests/support/thread_windows.h"
+#include "zelmora/host_contract.h"
 
 namespace {
 
@@ -171,9 +171,9 @@ void OnBoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto& pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
     if (!(pos.flags & SWP_NOMOVE)) next.X = pos.x, next.Y = pos.y;
     if (!(pos.flags & SWP_NOSIZE)) next.Width = pos.cx, next.Height = pos.cy;
-  } else if (message == zel::WM_ANIM_OPACITY) {
+  } else if (message == WM_ANIM_OPACITY) {
     next.Opacity = static_cast<int>(wParam);
-  } else if (message == zel::WM_ANIM_ROTATION) {
+  } else if (message == WM_ANIM_ROTATION) {
     next.Rotation = static_cast<int>(wParam);
   } else {
     return;

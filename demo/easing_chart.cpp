@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/motion_codes.h"
 #include "engine/motion_math.h"
+#include "parse/name_text.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <memory>
 
+#include "zelmora/host_contract.h"
+
 namespace demo {
 namespace {
 
 constexpr wchar_t kStageClass[] = L"ZelmoraDemoStage";
 constexpr wchar_t kObjectClass[] = L"ZelmoraDemoObject";
-constexpr UINT kOpacityMessage = WM_APP + 1;
-constexpr UINT kRotationMessage = WM_APP + 2;
 
 std::vector<std::unique_ptr<StageObject>> OwnedObjects;
 std::vector<StageObject*> ObjectList;
@@ -91,10 +91,10 @@ LRESULT CALLBACK ObjectProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         object->Trace.push_back({GetTickCount64(), pos.x, pos.y});
       }
       break;
-    case kOpacityMessage:
-    case kRotationMessage:
+    case WM_ANIM_OPACITY:
+    case WM_ANIM_ROTATION:
       if (object != nullptr) {
-        (message == kOpacityMessage ? object->Opacity : object->RotationTenths) = static_cast<int>(wParam);
+        (message == WM_ANIM_OPACITY ? object->Opacity : object->RotationTenths) = static_cast<int>(wParam);
         InvalidateRect(window, nullptr, FALSE);
       }
       return 0;

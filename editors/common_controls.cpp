@@ -1,6 +1,6 @@
 #include "editors/common_controls.h"
 
-#include "engine/frame_timer.h"
+#include "editors/module_instance.h"
 
 namespace zel {
 namespace {
@@ -15,12 +15,12 @@ HANDLE Context = INVALID_HANDLE_VALUE;
 HANDLE CommonControlsContext() {
   if (Context != INVALID_HANDLE_VALUE) return Context;
   wchar_t modulePath[MAX_PATH] = {};
-  if (GetModuleFileNameW(FrameTimer.ModuleInstance, modulePath, MAX_PATH) == 0) return Context;
+  if (GetModuleFileNameW(ThisModule(), modulePath, MAX_PATH) == 0) return Context;
   ACTCTXW request{};
   request.cbSize = sizeof(request);
   request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
   request.lpSource = modulePath;
-  request.hModule = FrameTimer.ModuleInstance;
+  request.hModule = ThisModule();
   request.lpResourceName = MAKEINTRESOURCEW(kManifestResource);
   Context = CreateActCtxW(&request);
   return Context;

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "editors/common_controls.h"
-#include "engine/frame_timer.h"
+#include "editors/host_access.h"
+#include "editors/module_instance.h"
 #include "parse/number_text.h"
-#include "plugin/object_lookup.h"
-#include "plugin/parameters.h"
 
 namespace zel {
 namespace {
@@ -77,7 +76,7 @@ void RegisterDialogClass() {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = DialogWindowProc;
-  windowClass.hInstance = FrameTimer.ModuleInstance;
+  windowClass.hInstance = ThisModule();
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kDialogClass;
@@ -92,7 +91,7 @@ HWND CreateDialogWindow(Dialog& dialog, const DialogLayout& layout, const Screen
   const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
   const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
   return CreateWindowExW(0, kDialogClass, layout.Title, kDialogStyle | WS_VISIBLE, x, y, width, height,
-                         GetActiveWindow(), nullptr, FrameTimer.ModuleInstance, &dialog);
+                         GetActiveWindow(), nullptr, ThisModule(), &dialog);
 }
 
 struct WindowKind {
@@ -144,10 +143,10 @@ HWND CreateControl(const Dialog& dialog, const ControlRow& row, size_t index, co
   const bool captioned =
       row.Kind == ControlKind::Label || row.Kind == ControlKind::CheckBox || row.Kind == ControlKind::Button;
   const std::wstring text = captioned ? std::wstring(row.Caption) : std::wstring(start.Text);
-  HWND control = CreateWindowExW(kind.ExStyle, kind.ClassName, row.Kind == ControlKind::List ? L"" : text.c_str(),
-                                 kind.Style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                                 dialog.Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
-                                 FrameTimer.ModuleInstance, nullptr);
+  HWND control =
+      CreateWindowExW(kind.ExStyle, kind.ClassName, row.Kind == ControlKind::List ? L"" : text.c_str(), kind.Style,
+                      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog.Window,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)), ThisModule(), nullptr);
   HFONT font = dialog.OwnFont ? dialog.OwnFont.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (row.Kind == ControlKind::List) {
@@ -180,8 +179,10 @@ std::wstring ParamText(const Dialog& dialog, const DialogLayout& layout, size_t 
 
 void WriteParamsAndClose(Dialog& dialog) {
   std::vector<std::wstring> texts;
-  for (size_t control : dialog.Layout->ParamControls) texts.push_back(ParamText(dialog, *dialog.Layout, control));
-  if (dialog.BeforeWrite) dialog.BeforeWrite(dialog, texts);
+  for (size_t control : dialog.Layout->ParamControls) {
+    texts.push_back(ParamText(dialog, *dialog.Layout, control));
+    if (dialog.Layout->BeforeWrite) dialog.Layout->BeforeWrite(dialog, control, texts.back());
+  }
   for (size_t i = 0; i < texts.size(); ++i) WriteParam(dialog.Params, static_cast<int>(i), texts[i]);
   dialog.Result = 1;
   dialog.Done = true;
@@ -221,8 +222,8 @@ void OnDialogCommand(Dialog& dialog, WPARAM wParam) {
     WriteParamsAndClose(dialog);
   else if (control == layout.CancelButton && clicked)
     dialog.Done = true;
-  else if (control < dialog.Controls.size() && dialog.OnCommand)
-    dialog.OnCommand(dialog, control, notification);
+  else if (control < dialog.Controls.size() && layout.OnCommand)
+    layout.OnCommand(dialog, control, notification);
 }
 
 // Gives the focus to the control that had it when the dialog was last
@@ -249,12 +250,6 @@ bool OnActivate(Dialog& dialog, bool active) {
 
 }  // namespace
 
-std::vector<std::wstring> ReadParams(ParamArray params, const DialogLayout& layout) {
-  std::vector<std::wstring> texts;
-  for (size_t i = 0; i < layout.ParamControls.size(); ++i) texts.push_back(ReadParam(params, static_cast<int>(i)));
-  return texts;
-}
-
 std::vector<ControlStart> StartsFromTexts(const DialogLayout& layout, const std::vector<std::wstring>& texts) {
   std::vector<ControlStart> starts(layout.Controls.size());
   for (size_t i = 0; i < layout.ParamControls.size(); ++i) {
@@ -264,6 +259,8 @@ std::vector<ControlStart> StartsFromTexts(const DialogLayout& layout, const std:
   }
   return starts;
 }
+
+namespace {
 
 bool OpenDialog(Dialog& dialog, const DialogLayout& layout, ParamArray params,
                 const std::vector<ControlStart>& starts) {
@@ -307,7 +304,15 @@ int RunDialog(Dialog& dialog) {
   return dialog.Result;
 }
 
-void UnregisterDialogClass() { UnregisterClassW(kDialogClass, FrameTimer.ModuleInstance); }
+}  // namespace
+
+int RunEditor(const DialogLayout& layout, ParamArray params, const std::vector<ControlStart>& starts) {
+  Dialog dialog;
+  if (!OpenDialog(dialog, layout, params, starts)) return 0;
+  return RunDialog(dialog);
+}
+
+void UnregisterDialogClass() { UnregisterClassW(kDialogClass, ThisModule()); }
 
 std::wstring ControlText(const Dialog& dialog, size_t control) {
   HWND window = dialog.Controls[control];

@@ -6,13 +6,12 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "plugin/host_contract.h"
+#include "zelmora/host_contract.h"
 
 namespace zel {
 
@@ -25,12 +24,20 @@ struct ControlRow {
   std::vector<const wchar_t*> Items = {};  // a list's, added in this order
 };
 
+struct Dialog;
+
 struct DialogLayout {
   const wchar_t* Title;
   int ClientWidth, ClientHeight;
   std::vector<ControlRow> Controls;   // created in this order
   std::vector<size_t> ParamControls;  // the control showing each parameter
   size_t TargetField, PickButton, OkButton, CancelButton;
+  // An editor's own handling of a click, a list selection or typing in a
+  // control other than Pick, OK and Cancel; null when it has none.
+  void (*OnCommand)(const Dialog& dialog, size_t control, WORD notification) = nullptr;
+  // An editor's last word on the text that OK writes for a parameter's
+  // control; null when it has none.
+  void (*BeforeWrite)(const Dialog& dialog, size_t control, std::wstring& text) = nullptr;
 };
 
 // How a control starts: a field's text or a list's selected text, a check
@@ -55,15 +62,8 @@ struct Dialog {
   HWND Focus = nullptr;  // the control that had the focus when the dialog was last deactivated
   int Result = 0;
   bool Done = false;
-  // An editor's own handling of a click, a list selection or typing in a
-  // control other than Pick, OK and Cancel.
-  std::function<void(const Dialog& dialog, size_t control, WORD notification)> OnCommand;
-  // An editor's last word on the texts that OK writes.
-  std::function<void(const Dialog& dialog, std::vector<std::wstring>& texts)> BeforeWrite;
 };
 
-// The parameters that the layout shows, read in index order.
-std::vector<std::wstring> ReadParams(ParamArray params, const DialogLayout& layout);
 // Each parameter's control starts with its text; a check box is checked when
 // the text's 64-bit integer value is not zero.
 std::vector<ControlStart> StartsFromTexts(const DialogLayout& layout, const std::vector<std::wstring>& texts);
@@ -71,14 +71,13 @@ std::vector<ControlStart> StartsFromTexts(const DialogLayout& layout, const std:
 // Creates the window (owned by the thread's active window, centred on the
 // screen, shown) and its controls with the version-6 common controls, each
 // set up from `starts` right after it is made, and puts the focus on the
-// first control that takes input. False when the window cannot be created.
-bool OpenDialog(Dialog& dialog, const DialogLayout& layout, ParamArray params, const std::vector<ControlStart>& starts);
-// Dispatches every message of the thread until the dialog is done, then
-// destroys it and returns its result: 1 after OK, which writes every
-// parameter back in index order, else 0. Tab and Shift+Tab walk the enabled
-// controls that take input in table order; Enter confirms like OK (or presses
-// the focused button); Esc is a close request.
-int RunDialog(Dialog& dialog);
+// first control that takes input. Then dispatches every message of the
+// thread until the dialog is done, destroys it and returns its result: 1
+// after OK, which writes every parameter back in index order, else 0 (also
+// when the window cannot be created). Tab and Shift+Tab walk the enabled
+// controls that take input in table order; Enter confirms like OK (or
+// presses the focused button); Esc is a close request.
+int RunEditor(const DialogLayout& layout, ParamArray params, const std::vector<ControlStart>& starts);
 // Unregisters the editor window class, at unloading.
 void UnregisterDialogClass();
 

@@ -1,6 +1,3 @@
-#include <string>
-#include <vector>
-
 #include "editors/dialog.h"
 #include "editors/editors.h"
 
@@ -78,13 +75,8 @@ const DialogLayout& Layout() {
 
 }  // namespace
 
-int EditEffects(ParamArray params) {
-  std::vector<std::wstring> texts = ReadParams(params, Layout());
-  for (size_t index : {1, 2})  // Delay and Loops
-    if (texts[index].empty()) texts[index] = L"0";
-  Dialog dialog;
-  if (!OpenDialog(dialog, Layout(), params, StartsFromTexts(Layout(), texts))) return 0;
-  return RunDialog(dialog);
+int EditEffects(ParamArray params, const ParamTexts& texts) {
+  return RunEditor(Layout(), params, StartsFromTexts(Layout(), texts));
 }
 
 }  // namespace zel

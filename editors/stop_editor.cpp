@@ -29,10 +29,8 @@ const DialogLayout& Layout() {
 
 }  // namespace
 
-int EditStop(ParamArray params) {
-  Dialog dialog;
-  if (!OpenDialog(dialog, Layout(), params, StartsFromTexts(Layout(), ReadParams(params, Layout())))) return 0;
-  return RunDialog(dialog);
+int EditStop(ParamArray params, const ParamTexts& texts) {
+  return RunEditor(Layout(), params, StartsFromTexts(Layout(), texts));
 }
 
 }  // namespace zel

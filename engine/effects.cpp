@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/host_services.h"
 #include "engine/motion_math.h"
 #include "engine/registry.h"
 #include "engine/window_calls.h"
 #include "parse/number_text.h"
 #include "parse/pair_text.h"
-#include "plugin/host_texts.h"
-#include "plugin/object_lookup.h"
 
 namespace zel {
 namespace {

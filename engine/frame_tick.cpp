@@ -7,10 +7,10 @@
 
 #include "engine/animation_clock.h"
 #include "engine/frame_timer.h"
+#include "engine/host_services.h"
 #include "engine/motion_math.h"
 #include "engine/registry.h"
 #include "engine/window_calls.h"
-#include "plugin/host_texts.h"
 
 namespace zel {
 namespace {

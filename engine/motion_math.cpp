@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/motion_codes.h"
+#include "parse/name_text.h"
 
 namespace zel {
 

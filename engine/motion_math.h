@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/registry.h"
+#include "engine/animation_record.h"
 
 namespace zel {
 

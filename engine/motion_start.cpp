@@ -2,13 +2,11 @@
 
 #include "engine/animation_clock.h"
 #include "engine/frame_timer.h"
-#include "engine/motion_codes.h"
+#include "engine/host_services.h"
 #include "engine/window_calls.h"
 #include "parse/name_text.h"
 #include "parse/number_text.h"
 #include "parse/pair_text.h"
-#include "plugin/host_texts.h"
-#include "plugin/object_lookup.h"
 
 namespace zel {
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/stop.h"
 
 #include "engine/frame_timer.h"
+#include "engine/host_services.h"
 #include "engine/registry.h"
 #include "engine/window_calls.h"
-#include "plugin/object_lookup.h"
 
 namespace zel {
 namespace {

@@ -1,18 +1,16 @@
 // The calls the engine makes on an animated window: moves, resizes and the
-// two effect messages that overlay windows answer to show opacity and
-// rotation. Each may run the window's own handlers before it returns.
+// two effect messages of the host contract, which overlay windows answer to
+// show opacity and rotation. Each may run the window's own handlers before
+// it returns.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
-namespace zel {
+#include "zelmora/host_contract.h"
 
-// wParam: opacity 0..255 (255 is fully opaque).
-constexpr UINT WM_ANIM_OPACITY = WM_APP + 1;
-// wParam: rotation in tenths of a degree as a signed 32-bit integer.
-constexpr UINT WM_ANIM_ROTATION = WM_APP + 2;
+namespace zel {
 
 // The window's outer rectangle: its top-left corner in the coordinates that
 // SetWindowPos takes for it (its parent's client area, or the screen), and

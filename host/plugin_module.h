@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "plugin/host_contract.h"
+#include "zelmora/host_contract.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 // them with one leading underscore and ordinals 1 to 7.
 #pragma once
 
-#include "plugin/host_contract.h"
+#include "zelmora/host_contract.h"
 
 extern "C" {
 int WINAPI nbEditAction(int actionId, ParamArray params);

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "plugin/host_contract.h"
+#include "engine/host_services.h"  // SetLastError and RunScript are defined here
+#include "zelmora/host_contract.h"
 
 namespace zel {
 
@@ -26,9 +27,5 @@ using LentHostText = std::unique_ptr<char, GlobalFreeDeleter>;
 char* ToHostText(std::wstring_view text);
 
 void SetHostVariable(std::wstring_view name, std::wstring_view value);
-// Writes the message into "[ZelZozarevo.LastError]". Nothing ever clears it.
-void SetLastError(std::wstring_view message);
-// Hands one script line to the host's script processor.
-void RunScript(std::wstring_view line);
 
 }  // namespace zel

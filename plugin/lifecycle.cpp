@@ -7,6 +7,7 @@
 #include "editors/dialog.h"
 #include "engine/frame_timer.h"
 #include "engine/registry.h"
+#include "plugin/action_table.h"
 #include "plugin/exports.h"
 #include "plugin/host_texts.h"
 #include "zelmora_version.h"
@@ -20,20 +21,6 @@ void __freeres();  // libstdc++'s own; its headers do not declare it
 namespace zel {
 namespace {
 
-struct ActionRow {
-  int Id;
-  const wchar_t* Name;
-  const wchar_t* Hint;
-  int ParamCount;
-};
-
-constexpr ActionRow kActionTable[] = {
-    {1, L"zelAnimate", L"Animate object: Target, FromXY, ToXY, DurationMs, Easing, PathType, PathData, FPS, CoordMode",
-     9},
-    {2, L"zelStopAnimate", L"Stop animation: Target, JumpToEnd(0/1)", 2},
-    {3, L"zelAnimateEx", L"Effects: Target, Delay, Loops, PingPong, OnComplete, Opacity, Scale, Rotation", 8},
-};
-
 constexpr const wchar_t* kTitle = L"Zelmora Zozarevo";
 constexpr const wchar_t* kAuthorLine = L"" ZEL_AUTHOR_LINE;
 constexpr const wchar_t* kDescription =
@@ -43,7 +30,7 @@ AddActionProcType AddActionProc = nullptr;
 // Title, author line, description; then name and hint of each action. The
 // plug-in owns them until it is unloaded.
 char* PlugInTexts[3] = {};
-char* ActionTexts[6] = {};
+char* ActionTexts[2 * kActionTable.size()] = {};
 unsigned char ParamTypeCodes[32] = {};
 
 void FreeOwnedText(char*& text) {
@@ -107,14 +94,15 @@ int WINAPI nbRegisterPlugIn(AddActionProcType addAction, INT_PTR, INT_PTR, SetVa
   AddActionProc = addAction;
   SetVariableProc = setVariable;
   if (AddActionProc == nullptr) return 0;
-  for (size_t i = 0; i < std::size(kActionTable); ++i) {
+  for (size_t i = 0; i < kActionTable.size(); ++i) {
     const ActionRow& action = kActionTable[i];
     char* name = ActionTexts[2 * i] = ToHostText(action.Name);
     char* hint = ActionTexts[2 * i + 1] = ToHostText(action.Hint);
-    std::fill_n(ParamTypeCodes, action.ParamCount, 1);
+    const int paramCount = static_cast<int>(action.Params.Count);
+    std::fill_n(ParamTypeCodes, paramCount, 1);
     // An action whose texts could not be allocated is left out rather than
     // handed to the host with a null name.
-    if (name != nullptr && hint != nullptr) AddActionProc(action.Id, name, hint, ParamTypeCodes, 0, action.ParamCount);
+    if (name != nullptr && hint != nullptr) AddActionProc(action.Id, name, hint, ParamTypeCodes, 0, paramCount);
   }
   return 0;
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/host_contract.h"
+#include "editors/host_access.h"  // WriteParam is defined here
+#include "zelmora/host_contract.h"
 
 namespace zel {
 
@@ -28,8 +29,5 @@ std::wstring ReadHostText(const char* text);
 
 // Parameter `index` (0 to 31) of the array, sanitised; empty on any failure.
 std::wstring ReadParam(ParamArray params, int index);
-// Stores a new HostText of the text in entry `index`; the block belongs to the
-// host from then on, and the entry's old block is neither read nor freed.
-void WriteParam(ParamArray params, int index, std::wstring_view text);
 
 }  // namespace zel

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/window_calls.h"
 #include "tests/plugin_fixture.h"
+#include "zelmora/host_contract.h"
 
 namespace {
 
@@ -394,38 +394,34 @@ TEST_F(EffectsTest, HandlerThatEndsItsAnimationDuringTheEffectMessages) {
     Events Later;       // at 500 ms after the start
   } cases[] = {
       {"stop in place on the opacity message",
-       zel::WM_ANIM_OPACITY,
+       WM_ANIM_OPACITY,
        [this] {
          Stop({"Button1", "0"});
        },
        {OpacitySent(30), OpacitySent(255)},
        {}},
       {"jump to the end on the opacity message",
-       zel::WM_ANIM_OPACITY,
+       WM_ANIM_OPACITY,
        [this] {
          Stop({"Button1", "1"});
        },
        {OpacitySent(30), PlacedAt(100, 0, 100, 50), OpacitySent(200)},
        {}},
       {"stop in place on the rotation message",
-       zel::WM_ANIM_ROTATION,
+       WM_ANIM_ROTATION,
        [this] {
          Stop({"Button1", "0"});
        },
        {OpacitySent(30), RotationSent(100), PlacedAt(0, 0, 100, 50), RotationSent(0), OpacitySent(255)},
        {}},
       {"new motion on the opacity message",
-       zel::WM_ANIM_OPACITY,
+       WM_ANIM_OPACITY,
        [this] {
          Animate({"Button1", "", "50,50", "1000"});
        },
        {OpacitySent(30)},
        {MovedTo(25, 25)}},  // without the scale and rotation of the replaced motion
-      {"shutdown on the opacity message",
-       zel::WM_ANIM_OPACITY,
-       [this] { Plugin().Message(2, 0); },
-       {OpacitySent(30)},
-       {}},
+      {"shutdown on the opacity message", WM_ANIM_OPACITY, [this] { Plugin().Message(2, 0); }, {OpacitySent(30)}, {}},
   };
   for (const auto& c : cases) {
     SetWindowPos(window, nullptr, 0, 0, 100, 50, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -8,11 +8,11 @@
 
 #include "engine/frame_tick.h"
 #include "engine/frame_timer.h"
-#include "engine/motion_codes.h"
 #include "engine/motion_start.h"
 #include "engine/registry.h"
 #include "engine/window_calls.h"
 #include "host/reference_host.h"
+#include "parse/name_text.h"
 #include "plugin/exports.h"
 #include "plugin/lifecycle.h"
 #include "tests/support/fake_clock.h"

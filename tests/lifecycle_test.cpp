@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_calls.h"
 #include "host/reference_host.h"
 #include "tests/editor_fixture.h"
 #include "tests/plugin_fixture.h"
@@ -18,6 +17,7 @@
 #include "tests/support/import_hook.h"
 #include "tests/support/resource_watch.h"
 #include "tests/support/test_windows.h"
+#include "zelmora/host_contract.h"
 
 namespace {
 
@@ -167,8 +167,8 @@ TEST(PlugInReloadTest, FiftyCyclesOfLoadAnimateUnloadLeaveNoWindowClassOrMemoryB
     host::RunAction(plugin.Exports(), 3, {"Box", "0", "-1", "1", "", "0,255", "1,1.5", "0,90"});
     EXPECT_TRUE(PumpMessagesUntil(
         [&] {
-          return PositionsOf(object.get()).size() >= 3 && Received(object.get(), zel::WM_ANIM_OPACITY) &&
-                 Received(object.get(), zel::WM_ANIM_ROTATION);
+          return PositionsOf(object.get()).size() >= 3 && Received(object.get(), WM_ANIM_OPACITY) &&
+                 Received(object.get(), WM_ANIM_ROTATION);
         },
         5000))
         << "moves, fades and turns";

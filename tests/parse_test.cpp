@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/motion_codes.h"
 #include "parse/name_text.h"
 #include "parse/number_text.h"
 #include "parse/pair_text.h"

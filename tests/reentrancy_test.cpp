@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/window_calls.h"
 #include "tests/editor_fixture.h"
 #include "tests/plugin_fixture.h"
 #include "tests/support/block_watch.h"
+#include "zelmora/host_contract.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(ReentrancyTest, ShutdownInsideTheTimersOwnTickAndAnimationsAfterwards) {
     Effects({"First", "", "", "", c.FromEffectHandler ? "" : "ShutDown", "0,255"});
     if (c.FromEffectHandler)
       SetEventHandler(first, [&](HWND, const WindowEvent& event) {
-        if (event.Message == zel::WM_ANIM_OPACITY) shutDownOnce();
+        if (event.Message == WM_ANIM_OPACITY) shutDownOnce();
       });
     ASSERT_TRUE(PumpMessagesUntil([&] { return shutDown; }, 5000)) << c.What;
     SetEventHandler(first, nullptr);

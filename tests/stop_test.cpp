@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/window_calls.h"
 #include "tests/plugin_fixture.h"
+#include "zelmora/host_contract.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST_F(StopTest, HandlerActingOnItsAnimationDuringTheStop) {
     RunUntil(window, 500, {"", "", "", "", "30,200"});
     bool acted = false;
     SetEventHandler(window, [&](HWND, const WindowEvent& event) {
-      if (event.Message == zel::WM_ANIM_OPACITY && !std::exchange(acted, true)) c.Act();
+      if (event.Message == WM_ANIM_OPACITY && !std::exchange(acted, true)) c.Act();
     });
     Stop({"Button1", c.JumpToEnd});
     SetEventHandler(window, nullptr);

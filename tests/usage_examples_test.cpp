@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_calls.h"
 #include "host/script_runner.h"
 #include "tests/script_fixture.h"
+#include "zelmora/host_contract.h"
 
 namespace {
 
@@ -169,8 +169,8 @@ std::string Observed(HWND window, const std::string& kind) {
   const RECT r = PlacementOf(window);
   if (kind == "expect-at") return std::to_string(r.left) + "," + std::to_string(r.top);
   if (kind == "expect-size") return std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top);
-  if (kind == "expect-opacity") return LastEffectValue(window, zel::WM_ANIM_OPACITY, 1);
-  return LastEffectValue(window, zel::WM_ANIM_ROTATION, 10);
+  if (kind == "expect-opacity") return LastEffectValue(window, WM_ANIM_OPACITY, 1);
+  return LastEffectValue(window, WM_ANIM_ROTATION, 10);
 }
 
 // The claimed value in the form Observed writes: pairs without spaces.

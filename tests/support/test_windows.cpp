@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/window_calls.h"
+#include "zelmora/host_contract.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_WINDOWPOSCHANGING:
       Record(window, FromWindowPos(*reinterpret_cast<const WINDOWPOS*>(lParam)));
       break;
-    case zel::WM_ANIM_OPACITY:
-    case zel::WM_ANIM_ROTATION:
+    case WM_ANIM_OPACITY:
+    case WM_ANIM_ROTATION:
       Record(window, WindowEvent{message, 0, 0, 0, 0, 0, static_cast<int>(wParam)});
       return 0;
     default:
@@ -74,9 +74,9 @@ bool WindowEvent::operator==(const WindowEvent& o) const {
 
 std::ostream& operator<<(std::ostream& out, const WindowEvent& e) {
   switch (e.Message) {
-    case zel::WM_ANIM_OPACITY:
+    case WM_ANIM_OPACITY:
       return out << "Opacity(" << e.Value << ")";
-    case zel::WM_ANIM_ROTATION:
+    case WM_ANIM_ROTATION:
       return out << "Rotation(" << e.Value << ")";
     default:
       return out << "SetWindowPos(" << e.X << ", " << e.Y << ", " << e.Width << ", " << e.Height << ", flags 0x"
@@ -90,8 +90,8 @@ WindowEvent MovedTo(int x, int y) {
 WindowEvent PlacedAt(int x, int y, int width, int height) {
   return {WM_WINDOWPOSCHANGING, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE, 0};
 }
-WindowEvent OpacitySent(int value) { return {zel::WM_ANIM_OPACITY, 0, 0, 0, 0, 0, value}; }
-WindowEvent RotationSent(int tenths) { return {zel::WM_ANIM_ROTATION, 0, 0, 0, 0, 0, tenths}; }
+WindowEvent OpacitySent(int value) { return {WM_ANIM_OPACITY, 0, 0, 0, 0, 0, value}; }
+WindowEvent RotationSent(int tenths) { return {WM_ANIM_ROTATION, 0, 0, 0, 0, 0, tenths}; }
 
 // Destroying a visible top-level window costs two seconds under Wine without
 // a window manager (it waits for one to withdraw the window), so the stage
