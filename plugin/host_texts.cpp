@@ -6,20 +6,20 @@ SetVariableProcType SetVariableProc = nullptr;
 InterfaceAccessProcType InterfaceAccessProc = nullptr;
 ScriptProcessorProcType ScriptProcessorProc = nullptr;
 
-char* ToHostText(std::wstring_view text) {
+UniqueHostText ToHostText(std::wstring_view text) {
   const int length = static_cast<int>(text.size());
   const int byteCount =
       length == 0 ? 0 : WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  auto* block = static_cast<char*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(byteCount) + 2));
-  if (block != nullptr && byteCount > 0)
-    WideCharToMultiByte(CP_ACP, 0, text.data(), length, block, byteCount, nullptr, nullptr);
+  UniqueHostText block(static_cast<char*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(byteCount) + 2)));
+  if (block && byteCount > 0)
+    WideCharToMultiByte(CP_ACP, 0, text.data(), length, block.get(), byteCount, nullptr, nullptr);
   return block;
 }
 
 void SetHostVariable(std::wstring_view name, std::wstring_view value) {
   if (SetVariableProc == nullptr) return;
-  LentHostText nameBlock(ToHostText(name));
-  LentHostText valueBlock(ToHostText(value));
+  UniqueHostText nameBlock = ToHostText(name);
+  UniqueHostText valueBlock = ToHostText(value);
   if (nameBlock && valueBlock) SetVariableProc(nameBlock.get(), valueBlock.get());
   nameBlock.reset();  // the name's block is released first
 }
@@ -28,7 +28,7 @@ void SetLastError(std::wstring_view message) { SetHostVariable(L"[ZelZozarevo.La
 
 void RunScript(std::wstring_view line) {
   if (ScriptProcessorProc == nullptr || line.empty()) return;
-  LentHostText block(ToHostText(line));
+  const UniqueHostText block = ToHostText(line);
   if (block) ScriptProcessorProc(block.get());
 }
 

@@ -19,12 +19,13 @@ extern ScriptProcessorProcType ScriptProcessorProc;
 struct GlobalFreeDeleter {
   void operator()(char* block) const { GlobalFree(block); }
 };
-// A HostText block that the plug-in lends to the host for one call.
-using LentHostText = std::unique_ptr<char, GlobalFreeDeleter>;
+// A HostText block the plug-in owns: freed when the holder goes, unless it
+// was handed to the host with release(). get() lends it for a call.
+using UniqueHostText = std::unique_ptr<char, GlobalFreeDeleter>;
 
 // Converts to the ANSI code page into a new zero-filled fixed global block,
 // two bytes longer than the converted text; null when it cannot be allocated.
-char* ToHostText(std::wstring_view text);
+UniqueHostText ToHostText(std::wstring_view text);
 
 void SetHostVariable(std::wstring_view name, std::wstring_view value);
 

@@ -27,8 +27,10 @@ constexpr const wchar_t* kDescription =
     L"Animate objects with easing, loops, opacity, scale & rotation (works with ZelOverlay)";
 
 AddActionProcType AddActionProc = nullptr;
-// Title, author line, description; then name and hint of each action. The
-// plug-in owns them until it is unloaded.
+// Title, author line, description; then name and hint of each action. They
+// are lent to the host until unloading frees them. Plain pointers: a
+// holder's destructor would free them at process exit, when nothing may be
+// freed.
 char* PlugInTexts[3] = {};
 char* ActionTexts[2 * kActionTable.size()] = {};
 unsigned char ParamTypeCodes[32] = {};
@@ -79,12 +81,13 @@ void ShutdownPlugIn() {
 
 using namespace zel;
 
+// A repeated call hands out new blocks and leaves the old ones to the host,
+// which may still hold them; so does a repeated registration.
 int WINAPI nbInitPlugIn(INT_PTR, char** titleOut, char** authorOut, char** descriptionOut) {
-  // A repeated call hands out new blocks: the host may still hold the old ones.
   const wchar_t* texts[] = {kTitle, kAuthorLine, kDescription};
   char** outs[] = {titleOut, authorOut, descriptionOut};
   for (size_t i = 0; i < std::size(texts); ++i) {
-    PlugInTexts[i] = ToHostText(texts[i]);
+    PlugInTexts[i] = ToHostText(texts[i]).release();
     if (outs[i] != nullptr && PlugInTexts[i] != nullptr) *outs[i] = PlugInTexts[i];
   }
   return 0;
@@ -96,8 +99,8 @@ int WINAPI nbRegisterPlugIn(AddActionProcType addAction, INT_PTR, INT_PTR, SetVa
   if (AddActionProc == nullptr) return 0;
   for (size_t i = 0; i < kActionTable.size(); ++i) {
     const ActionRow& action = kActionTable[i];
-    char* name = ActionTexts[2 * i] = ToHostText(action.Name);
-    char* hint = ActionTexts[2 * i + 1] = ToHostText(action.Hint);
+    char* name = ActionTexts[2 * i] = ToHostText(action.Name).release();
+    char* hint = ActionTexts[2 * i + 1] = ToHostText(action.Hint).release();
     const int paramCount = static_cast<int>(action.Params.Count);
     std::fill_n(ParamTypeCodes, paramCount, 1);
     // An action whose texts could not be allocated is left out rather than

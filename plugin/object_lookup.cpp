@@ -1,5 +1,7 @@
 #include "plugin/object_lookup.h"
 
+#include <utility>
+
 #include "engine/handle_table.h"
 #include "parse/number_text.h"
 #include "plugin/host_texts.h"
@@ -16,11 +18,12 @@ void ReleaseAnswer(char* variable) {
   if (HGLOBAL block = GlobalHandle(variable)) GlobalFree(block);
 }
 
-// Lends the host a block with the text in a pointer variable and reads its
+// Hands the host a block with the text in a pointer variable and reads its
 // answer. The host may overwrite the block or put a block of its own in the
-// variable; whichever block it holds afterwards is the plug-in's to free.
-std::wstring AskHost(int command, char* lentBlock) {
-  char* variable = lentBlock;
+// variable (the handed block is then the host's); whichever block the
+// variable holds afterwards is the plug-in's to free.
+std::wstring AskHost(int command, UniqueHostText text) {
+  char* variable = text.release();
   const int result = InterfaceAccessProc(command, &variable);
   std::wstring answer;
   if (result != 0 && variable != nullptr) answer = ReadHostText(variable);
@@ -32,9 +35,9 @@ std::wstring AskHost(int command, char* lentBlock) {
 
 HWND FindObjectHandle(std::wstring_view name) {
   if (InterfaceAccessProc == nullptr) return nullptr;
-  char* block = ToHostText(name);
-  if (block == nullptr) return nullptr;
-  return HandleFromKey(TextToInt(AskHost(kObjectHandleCommand, block)));
+  UniqueHostText block = ToHostText(name);
+  if (!block) return nullptr;
+  return HandleFromKey(TextToInt(AskHost(kObjectHandleCommand, std::move(block))));
 }
 
 std::wstring PickObject(std::wstring_view current) {

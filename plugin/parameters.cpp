@@ -89,7 +89,7 @@ std::wstring ReadParam(ParamArray params, int index) {
 
 void WriteParam(ParamArray params, int index, std::wstring_view text) {
   if (!IsUsableEntry(params, index, true)) return;
-  params[index] = ToHostText(text);
+  params[index] = ToHostText(text).release();  // null when it cannot be allocated
 }
 
 }  // namespace zel

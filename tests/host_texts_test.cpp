@@ -47,7 +47,7 @@ class HostTextsTest : public testing::Test {
 };
 
 TEST_F(HostTextsTest, EmptyTextIsAZeroFilledTwoByteBlock) {
-  char* block = ToHostText(L"");
+  char* block = ToHostText(L"").release();
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(GlobalSize(block), 2u);
   EXPECT_EQ(block[0], 0);
@@ -57,7 +57,7 @@ TEST_F(HostTextsTest, EmptyTextIsAZeroFilledTwoByteBlock) {
 }
 
 TEST_F(HostTextsTest, TextIsConvertedToTheAnsiCodePageWithTwoSpareBytes) {
-  char* block = ToHostText(L"GoSub \"Done\"");
+  char* block = ToHostText(L"GoSub \"Done\"").release();
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(GlobalSize(block), 14u);
   EXPECT_STREQ(block, "GoSub \"Done\"");
@@ -70,8 +70,9 @@ TEST_F(HostTextsTest, CharactersTheCodePageLacksBecomeItsDefaultCharacter) {
   ASSERT_TRUE(GetCPInfo(CP_ACP, &info));
   if (info.MaxCharSize != 1) GTEST_SKIP() << "needs a single-byte ANSI code page";
   char* block = ToHostText(
-      L"a\x4E2D"
-      L"b");
+                    L"a\x4E2D"
+                    L"b")
+                    .release();
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block[0], 'a');
   EXPECT_EQ(block[1], static_cast<char>(info.DefaultChar[0]));
