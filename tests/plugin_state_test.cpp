@@ -1,7 +1,9 @@
 // The exports' effect on the plug-in's own state, with the plug-in linked in.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "plugin/action_table.h"
 #include "plugin/host_texts.h"
 #include "tests/engine_fixture.h"
 #include "tests/support/block_watch.h"
@@ -81,6 +83,22 @@ TEST_F(PlugInStateTest, DetachFreesTheNineOwnedTextsInOrder) {
   EXPECT_EQ(blocks.Freed(), owned);
   DetachPlugIn();
   EXPECT_EQ(blocks.Freed(), owned) << "nothing is freed twice";
+}
+
+// The hint is all the host shows of the parameters: it must name every one,
+// in index order (a note in parentheses may follow a name).
+TEST(ActionTableTest, EachHintNamesTheParametersInOrder) {
+  for (const ActionRow& action : kActionTable) {
+    const std::wstring hint = action.Hint;
+    std::vector<std::wstring> hinted;
+    for (size_t start = hint.find(L": ") + 2, end = 0; start < hint.size(); start = end + 2) {
+      end = std::min(hint.find(L", ", start), hint.size());
+      hinted.push_back(hint.substr(start, std::min(hint.find(L'(', start), end) - start));
+    }
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < action.Params.Count; ++i) names.push_back(action.Params.Rows[i].Name);
+    EXPECT_EQ(hinted, names) << testing::PrintToString(hint);
+  }
 }
 
 }  // namespace
