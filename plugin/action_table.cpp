@@ -46,7 +46,7 @@ void RunEffects(const ParamTexts& p) {
 
 }  // namespace
 
-const std::array<ActionRow, 3> kActionTable = {{
+const std::array<ActionRow, kActionCount> kActionTable = {{
     {1, L"zelAnimate", L"Animate object: Target, FromXY, ToXY, DurationMs, Easing, PathType, PathData, FPS, CoordMode",
      ListOf(kAnimateParams), RunAnimate, EditMotion},
     {2, L"zelStopAnimate", L"Stop animation: Target, JumpToEnd(0/1)", ListOf(kStopParams), RunStop, EditStop},

@@ -33,8 +33,9 @@ struct ActionRow {
   int (*Edit)(ParamArray params, const ParamTexts& texts);
 };
 
+constexpr size_t kActionCount = 3;
 // In the order in which they are registered.
-extern const std::array<ActionRow, 3> kActionTable;
+extern const std::array<ActionRow, kActionCount> kActionTable;
 
 // The row of the action with this id; null for any other id.
 const ActionRow* FindAction(int actionId);

@@ -32,7 +32,7 @@ AddActionProcType AddActionProc = nullptr;
 // holder's destructor would free them at process exit, when nothing may be
 // freed.
 char* PlugInTexts[3] = {};
-char* ActionTexts[2 * kActionTable.size()] = {};
+char* ActionTexts[2 * kActionCount] = {};
 unsigned char ParamTypeCodes[32] = {};
 
 void FreeOwnedText(char*& text) {
